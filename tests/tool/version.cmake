@@ -1,0 +1,13 @@
+# kro version and kro --help answer; an unknown command exits 2 with one line.
+execute_process(COMMAND ${KRO} version OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "^kro [0-9]+\\.[0-9]+\\.[0-9]+\n$")
+  message(FATAL_ERROR "kro version: rc=${rc} out='${out}'")
+endif()
+execute_process(COMMAND ${KRO} --help OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "kro version")
+  message(FATAL_ERROR "kro --help: rc=${rc} out='${out}'")
+endif()
+execute_process(COMMAND ${KRO} frobnicate OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "^kro: unknown command 'frobnicate'")
+  message(FATAL_ERROR "unknown command: rc=${rc} err='${err}'")
+endif()
