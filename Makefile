@@ -32,7 +32,7 @@ fuzz: deps
 	      -DKRO_SANITIZE=ON -DKRO_BUILD_FUZZ=ON -DKRO_BUILD_TESTS=OFF -DKRO_BUILD_EXAMPLES=OFF
 	cmake --build build/fuzz -j $(JOBS)
 	@for f in build/fuzz/fuzz/kro_fuzz_*; do \
-	  name=$${f##*/kro_fuzz_}; corpus=build/fuzz/corpus/$$name; mkdir -p $$corpus; \
+	  [ -x "$$f" ] || continue; name=$${f##*/kro_fuzz_}; corpus=build/fuzz/corpus/$$name; mkdir -p $$corpus; \
 	  seeds=""; [ -d fuzz/corpus/$$name ] && seeds=fuzz/corpus/$$name; \
 	  echo "== fuzzing $$name for $(FUZZ_SECONDS) s"; \
 	  if ! QT_QPA_PLATFORM=offscreen $$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
