@@ -31,5 +31,49 @@ public:
     int ErrorCode;
 };
 
+// A value that cannot be converted or assigned: a persistent object assigned
+// from an unrelated class, a date or time outside the calendar.
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Stream failures. A short read or write of a fixed-size buffer is an error,
+// never a silently truncated record.
+class EStreamError : public Exception {
+public:
+    using Exception::Exception;
+};
+class EReadError : public EStreamError {
+public:
+    using EStreamError::EStreamError;
+};
+class EWriteError : public EStreamError {
+public:
+    using EStreamError::EStreamError;
+};
+// A file stream that could not open (or create) its file.
+class EFOpenError : public EStreamError {
+public:
+    using EStreamError::EStreamError;
+};
+class EFCreateError : public EStreamError {
+public:
+    using EStreamError::EStreamError;
+};
+
+// Misuse of a component: invalid or duplicate name within its owner.
+class EComponentError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Index out of bounds, duplicates refused, or an operation a sorted list
+// cannot perform.
+class EStringListError : public Exception {
+public:
+    using Exception::Exception;
+};
+
 }  // namespace platform
 }  // namespace kro
