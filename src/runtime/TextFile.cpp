@@ -1,0 +1,260 @@
+#include "kro/platform/TextFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "runtime/NumberText.h"
+
+namespace kro::platform {
+
+namespace {
+
+constexpr int kCtrlZ = 26;
+
+bool IsBlank(int c) { return c != EOF && static_cast<unsigned char>(c) <= ' '; }
+
+std::string PadLeft(std::string s, int width) {
+    if (width > 0 && s.size() < static_cast<std::size_t>(width))
+        s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
+    return s;
+}
+
+}  // namespace
+
+// --- number layouts -------------------------------------------------------
+
+std::string Str(std::int64_t Value, int Width) { return PadLeft(std::to_string(Value), Width); }
+
+std::string Str(long double Value, int Width, int Decimals) {
+    if (std::isnan(Value)) return PadLeft("Nan", Width);
+    if (std::isinf(Value)) return PadLeft(Value > 0 ? "+Inf" : "-Inf", Width);
+    char buf[128];
+    if (Decimals >= 0) {
+        // Beyond ~4900 digits the number cannot be represented anyway.
+        int d = std::min(Decimals, 60);
+        std::string s;
+        auto r = std::to_chars(buf, buf + sizeof buf, Value, std::chars_format::fixed, d);
+        if (r.ec == std::errc()) {
+            s.assign(buf, r.ptr);
+        } else {  // a huge value in fixed notation: let a string grow
+            std::string big(6000, '\0');
+            auto rb = std::to_chars(big.data(), big.data() + big.size(), Value,
+                                    std::chars_format::fixed, d);
+            big.resize(static_cast<std::size_t>(rb.ptr - big.data()));
+            s = std::move(big);
+        }
+        return PadLeft(std::move(s), Width);
+    }
+    int width = Width < 0 ? 23 : Width;
+    int d = std::clamp(width - 9, 1, 17);
+    auto r = std::to_chars(buf, buf + sizeof buf, Value, std::chars_format::scientific, d);
+    std::string s(buf, r.ptr);
+    // to_chars writes "d.ddde+xx"; the classic layout wants "E+xxxx" and a
+    // sign slot that holds a blank for positive numbers.
+    std::size_t e = s.find('e');
+    std::string mant = s.substr(0, e);
+    char esign = s[e + 1];
+    std::string edigits = s.substr(e + 2);
+    if (edigits.size() < 4) edigits.insert(0, 4 - edigits.size(), '0');
+    if (mant[0] != '-') mant.insert(0, 1, ' ');
+    return PadLeft(mant + "E" + esign + edigits, width);
+}
+
+// --- opening and closing --------------------------------------------------
+
+TTextFile::~TTextFile() {
+    if (file_) std::fclose(file_);
+}
+
+void TTextFile::Assign(const std::string& FileName) {
+    if (IsOpen()) Close();
+    name_ = FileName;
+}
+
+void TTextFile::Open(TMode Mode, const char* How) {
+    if (Blocked()) return;
+    if (file_) {
+        std::fclose(file_);
+        file_ = nullptr;
+        mode_ = fmClosed;
+    }
+    if (name_.empty()) return Fail(ioFileNotAssigned, name_);
+    errno = 0;
+    file_ = std::fopen(name_.c_str(), How);
+    if (!file_) return Fail(IOErrorFromErrno(errno), name_);
+    mode_ = Mode;
+    lastBreak_ = lbNone;
+}
+
+void TTextFile::Reset() { Open(fmInput, "rb"); }
+void TTextFile::Rewrite() { Open(fmOutput, "wb"); }
+void TTextFile::Append() { Open(fmOutput, "ab"); }
+
+void TTextFile::Close() {
+    if (Blocked()) return;
+    if (!file_) return Fail(ioFileNotOpen, name_);
+    bool bad = std::ferror(file_) != 0;
+    if (std::fclose(file_) != 0) bad = true;
+    file_ = nullptr;
+    TMode was = mode_;
+    mode_ = fmClosed;
+    if (bad && was == fmOutput) Fail(ioDiskWriteError, name_);
+}
+
+void TTextFile::Flush() {
+    if (!CheckOutput()) return;
+    if (std::fflush(file_) != 0) Fail(ioDiskWriteError, name_);
+}
+
+// --- reading --------------------------------------------------------------
+
+bool TTextFile::CheckInput() {
+    if (Blocked()) return false;
+    if (mode_ == fmInput) return true;
+    Fail(mode_ == fmClosed ? ioFileNotOpen : ioNotOpenForInput, name_);
+    return false;
+}
+
+bool TTextFile::CheckOutput() {
+    if (Blocked()) return false;
+    if (mode_ == fmOutput) return true;
+    Fail(mode_ == fmClosed ? ioFileNotOpen : ioNotOpenForOutput, name_);
+    return false;
+}
+
+int TTextFile::Peek() {
+    int c = std::getc(file_);
+    if (c != EOF) std::ungetc(c, file_);
+    return c;
+}
+
+int TTextFile::Get() { return std::getc(file_); }
+
+bool TTextFile::Eof() {
+    if (!CheckInput()) return true;
+    return Peek() == EOF;
+}
+
+bool TTextFile::Eoln() {
+    if (!CheckInput()) return true;
+    int c = Peek();
+    return c == EOF || c == '\r' || c == '\n';
+}
+
+bool TTextFile::SeekEof() {
+    if (!CheckInput()) return true;
+    while (IsBlank(Peek())) Get();
+    return Peek() == EOF;
+}
+
+bool TTextFile::SeekEoln() {
+    if (!CheckInput()) return true;
+    for (int c = Peek(); c == ' ' || c == '\t'; c = Peek()) Get();
+    return Eoln();
+}
+
+void TTextFile::SkipLine() {
+    if (!CheckInput()) return;
+    for (;;) {
+        int c = Get();
+        if (c == EOF) {
+            lastBreak_ = lbNone;
+            return;
+        }
+        if (c == '\n') {
+            lastBreak_ = lbLF;
+            return;
+        }
+        if (c == '\r') {
+            if (Peek() == '\n') {
+                Get();
+                lastBreak_ = lbCRLF;
+            } else {
+                lastBreak_ = lbCR;
+            }
+            return;
+        }
+    }
+}
+
+void TTextFile::ReadItem(char& Ch) {
+    if (!CheckInput()) return;
+    int c = Get();
+    Ch = static_cast<char>(c == EOF ? kCtrlZ : c);
+}
+
+void TTextFile::ReadItem(std::string& S) {
+    S.clear();
+    if (!CheckInput()) return;
+    for (int c = Peek(); c != EOF && c != '\r' && c != '\n'; c = Peek())
+        S.push_back(static_cast<char>(Get()));
+}
+
+bool TTextFile::ReadToken(std::string& Token) {
+    Token.clear();
+    if (!CheckInput()) return false;
+    while (IsBlank(Peek())) Get();
+    if (Peek() == EOF) {
+        Fail(ioReadBeyondEnd, name_);
+        return false;
+    }
+    for (int c = Peek(); c != EOF && !IsBlank(c); c = Peek()) Token.push_back(static_cast<char>(Get()));
+    return true;
+}
+
+void TTextFile::ReadItem(std::int64_t& V) {
+    V = 0;
+    std::string t;
+    if (!ReadToken(t)) return;
+    if (!runtime::ParseInteger(t, V)) {
+        V = 0;
+        Fail(ioInvalidNumber, name_);
+    }
+}
+
+void TTextFile::ReadItem(std::int32_t& V) {
+    V = 0;
+    std::int64_t w = 0;
+    std::string t;
+    if (!ReadToken(t)) return;
+    if (!runtime::ParseInteger(t, w) || w < std::numeric_limits<std::int32_t>::min() ||
+        w > std::numeric_limits<std::int32_t>::max()) {
+        Fail(ioInvalidNumber, name_);
+        return;
+    }
+    V = static_cast<std::int32_t>(w);
+}
+
+void TTextFile::ReadItem(long double& V) {
+    V = 0;
+    std::string t;
+    if (!ReadToken(t)) return;
+    if (!runtime::ParseReal(t, V)) {
+        V = 0;
+        Fail(ioInvalidNumber, name_);
+    }
+}
+
+void TTextFile::ReadItem(double& V) {
+    V = 0;
+    std::string t;
+    if (!ReadToken(t)) return;
+    if (!runtime::ParseReal(t, V)) {
+        V = 0;
+        Fail(ioInvalidNumber, name_);
+    }
+}
+
+// --- writing --------------------------------------------------------------
+
+void TTextFile::Write(const std::string& S, int Width) {
+    if (!CheckOutput()) return;
+    std::string s = PadLeft(S, Width);
+    if (!s.empty() && std::fwrite(s.data(), 1, s.size(), file_) != s.size())
+        Fail(ioDiskWriteError, name_);
+}
+
+}  // namespace kro::platform
