@@ -31,10 +31,20 @@ bool TFormulaSearch::InitFindFormula(double mass, double tolerance, const TFormu
     tolerance_ = tolerance;
     lower_ = lower;
     upper_ = upper;
+    parts_ = (upper.NumAtoms >= 0 && upper.NumAtoms <= MaxFormParts) ? upper.NumAtoms : 0;
     counter_.fill(0);
-    for (std::int32_t k = 0; k < parts(); ++k) counter_[k] = highest(k);
+    lowest_.fill(0);
+    highest_.fill(0);
+    for (std::int32_t k = 0; k < parts_; ++k) {
+        highest_[k] = upper.AtCnt[k + 1];
+        // A lower bound above the upper one leaves the odometer only the
+        // upper count.
+        lowest_[k] = std::min<std::int32_t>(lower.AtCnt[k + 1], highest_[k]);
+        counter_[k] = highest_[k];
+    }
     nominalPlan_ = Plan{};
     exactPlan_ = Plan{};
+    endPending_ = false;
     return true;
 }
 
@@ -42,36 +52,27 @@ std::int32_t TFormulaSearch::Counter(std::int32_t i) const {
     return (i >= 1 && i <= MaxFormParts) ? counter_[i - 1] : 0;
 }
 
-std::int32_t TFormulaSearch::parts() const {
-    return (upper_.NumAtoms >= 0 && upper_.NumAtoms <= MaxFormParts) ? upper_.NumAtoms : 0;
-}
-
-std::int32_t TFormulaSearch::highest(std::int32_t k) const { return upper_.AtCnt[k + 1]; }
-
-// A lower bound above the upper one leaves the odometer only the upper count.
-std::int32_t TFormulaSearch::lowest(std::int32_t k) const {
-    return std::min<std::int32_t>(lower_.AtCnt[k + 1], upper_.AtCnt[k + 1]);
-}
-
-// One tick of the odometer. True when it wrapped around, i.e. every
-// combination has been used; all counters are then back at the upper bounds.
-bool TFormulaSearch::step() {
-    for (std::int32_t k = parts() - 1; k >= 0; --k) {
-        if (--counter_[k] >= lowest(k)) return false;
-        counter_[k] = highest(k);
+// One tick of the odometer. Returns the slowest element whose count changed,
+// or -1 when it wrapped around: every combination has been used and all
+// counters are back at the upper bounds.
+std::int32_t TFormulaSearch::step() {
+    for (std::int32_t k = parts_ - 1; k >= 0; --k) {
+        if (--counter_[k] >= lowest_[k]) return k;
+        counter_[k] = highest_[k];
     }
-    return true;
+    return -1;
 }
 
 // Moves past every remaining combination that shares counters 0..k-1 with
 // the current one: the state the odometer reaches after walking them.
-void TFormulaSearch::skipRestFrom(std::int32_t k, bool& exhausted) {
-    for (std::int32_t j = k; j < parts(); ++j) counter_[j] = lowest(j);
-    exhausted = step();
+// Returns what step() returns, which is below k.
+std::int32_t TFormulaSearch::skipRestFrom(std::int32_t k) {
+    for (std::int32_t j = k; j < parts_; ++j) counter_[j] = lowest_[j];
+    return step();
 }
 
 void TFormulaSearch::preparePlan(Plan& plan, bool exact) const {
-    const std::int32_t n = parts();
+    const std::int32_t n = parts_;
     plan.weight.assign(n, 0.0);
     for (std::int32_t k = 0; k < n; ++k)
         plan.weight[k] = exact ? CData::ExactAtWeight(upper_.AtNum[k + 1]) : upper_.AtWgt[k + 1];
@@ -82,16 +83,21 @@ void TFormulaSearch::preparePlan(Plan& plan, bool exact) const {
     plan.tailSums[n] = {0.0};
     plan.tailKnown[n] = true;
     for (std::int32_t k = n - 1; k >= 0; --k) {
-        plan.tailMin[k] = plan.tailMin[k + 1] + plan.weight[k] * lowest(k);
-        plan.tailMax[k] = plan.tailMax[k + 1] + plan.weight[k] * highest(k);
+        plan.tailMin[k] = plan.tailMin[k + 1] + plan.weight[k] * lowest_[k];
+        plan.tailMax[k] = plan.tailMax[k + 1] + plan.weight[k] * highest_[k];
         if (!plan.tailKnown[k + 1]) continue;
-        const auto values = static_cast<std::size_t>(highest(k) - lowest(k) + 1);
-        if (values * plan.tailSums[k + 1].size() > kMaxTailSums) continue;
+        const std::vector<double>& next = plan.tailSums[k + 1];
+        const auto values = static_cast<std::size_t>(highest_[k] - lowest_[k] + 1);
+        if (values * next.size() > kMaxTailSums) continue;
+        // Each count of element k shifts the (sorted) sums of the tail; the
+        // shifted runs are merged one by one.
         std::vector<double>& sums = plan.tailSums[k];
-        sums.reserve(values * plan.tailSums[k + 1].size());
-        for (std::int32_t c = lowest(k); c <= highest(k); ++c)
-            for (const double s : plan.tailSums[k + 1]) sums.push_back(s + plan.weight[k] * c);
-        std::sort(sums.begin(), sums.end());
+        sums.reserve(values * next.size());
+        for (std::int32_t c = lowest_[k]; c <= highest_[k]; ++c) {
+            const auto mid = static_cast<std::ptrdiff_t>(sums.size());
+            for (const double s : next) sums.push_back(s + plan.weight[k] * c);
+            std::inplace_merge(sums.begin(), sums.begin() + mid, sums.end());
+        }
         sums.erase(std::unique(sums.begin(), sums.end()), sums.end());
         plan.tailKnown[k] = true;
     }
@@ -102,60 +108,65 @@ void TFormulaSearch::preparePlan(Plan& plan, bool exact) const {
 // may lie within [windowLo, windowHi]; every combination passed over is
 // certain to miss. False when the odometer wrapped around on the way.
 bool TFormulaSearch::advanceToCandidate(const Plan& plan, double windowLo, double windowHi) {
-    const std::int32_t n = parts();
-    bool exhausted = false;
-restart:
-    double prefix = 0.0;  // mass of counters 0..k-1
-    for (std::int32_t k = 0; k < n; ++k) {
+    const std::int32_t n = parts_;
+    std::array<double, MaxFormParts + 1> prefix{};  // [k]: mass of counters 0..k-1
+    std::int32_t k = 0;
+    while (k < n) {
         const double w = plan.weight[k];
-        for (;;) {
-            const double here = prefix + w * counter_[k];
-            if (here + plan.tailMax[k + 1] < windowLo) {
-                // Too light even with the tail at its highest, and lower
-                // counts here only make it lighter: this prefix is done.
-                skipRestFrom(k, exhausted);
-                if (exhausted) return false;
-                goto restart;
+        const double here = prefix[k] + w * counter_[k];
+        if (here + plan.tailMax[k + 1] < windowLo) {
+            // Too light even with the tail at its highest, and lower counts
+            // here only make it lighter: this prefix is done. The prefix
+            // masses below the level that changed stay valid.
+            k = skipRestFrom(k);
+            if (k < 0) return false;
+            continue;
+        }
+        if (here + plan.tailMin[k + 1] > windowHi) {
+            // Too heavy: jump down to the highest count of element k that
+            // can still reach the window.
+            std::int32_t v = lowest_[k] - 1;
+            if (w > 0.0) {
+                v = counter_[k] - 1;
+                const double x = std::floor((windowHi - prefix[k] - plan.tailMin[k + 1]) / w) + 1.0;
+                if (x < v) v = x < lowest_[k] - 1 ? lowest_[k] - 1 : static_cast<std::int32_t>(x);
+                while (v >= lowest_[k] && prefix[k] + w * v + plan.tailMin[k + 1] > windowHi) --v;
             }
-            if (here + plan.tailMin[k + 1] > windowHi) {
-                // Too heavy: jump down to the highest count of element k
-                // that can still reach the window.
-                std::int32_t v = counter_[k] - 1;
-                if (w > 0.0) {
-                    const double x = std::floor((windowHi - prefix - plan.tailMin[k + 1]) / w) + 1.0;
-                    if (x < v) v = x < lowest(k) - 1 ? lowest(k) - 1 : static_cast<std::int32_t>(x);
-                    while (v >= lowest(k) && prefix + w * v + plan.tailMin[k + 1] > windowHi) --v;
-                } else {
-                    v = lowest(k) - 1;
-                }
-                if (v < lowest(k)) {
-                    skipRestFrom(k, exhausted);
-                    if (exhausted) return false;
-                    goto restart;
-                }
-                counter_[k] = v;
-                for (std::int32_t j = k + 1; j < n; ++j) counter_[j] = highest(j);
+            if (v < lowest_[k]) {
+                k = skipRestFrom(k);
+                if (k < 0) return false;
                 continue;
             }
-            if (k + 1 < n && plan.tailKnown[k + 1]) {
-                const auto& sums = plan.tailSums[k + 1];
-                const auto it = std::lower_bound(sums.begin(), sums.end(), windowLo - here);
-                if (it == sums.end() || *it > windowHi - here) {
-                    skipRestFrom(k + 1, exhausted);
-                    if (exhausted) return false;
-                    goto restart;
-                }
-            }
-            prefix = here;
-            break;
+            counter_[k] = v;
+            for (std::int32_t j = k + 1; j < n; ++j) counter_[j] = highest_[j];
+            continue;
         }
+        if (k + 1 < n && plan.tailKnown[k + 1]) {
+            const auto& sums = plan.tailSums[k + 1];
+            const auto it = std::lower_bound(sums.begin(), sums.end(), windowLo - here);
+            if (it == sums.end() || *it > windowHi - here) {
+                k = skipRestFrom(k + 1);
+                if (k < 0) return false;
+                continue;
+            }
+        }
+        prefix[k + 1] = here;
+        ++k;
     }
     return true;
 }
 
 bool TFormulaSearch::find(bool exact, bool check, TFormulaRec& result) {
-    const std::int32_t n = parts();
+    const std::int32_t n = parts_;
     if (n == 0) return false;  // nothing to vary: no formula to find
+    if (endPending_) {
+        // The previous call found the very last combination and wrapped
+        // around. Report the end once, as after any last solution; starting
+        // over at once would hand out the same solutions forever to a caller
+        // looping until false.
+        endPending_ = false;
+        return false;
+    }
     Plan& plan = exact ? exactPlan_ : nominalPlan_;
     if (!plan.ready) preparePlan(plan, exact);
 
@@ -176,7 +187,7 @@ bool TFormulaSearch::find(bool exact, bool check, TFormulaRec& result) {
     if (!(windowLo <= windowHi)) {
         // No mass can hit (a negative tolerance or a mass that is no
         // number): the walk would end where it starts over.
-        for (std::int32_t k = 0; k < n; ++k) counter_[k] = highest(k);
+        for (std::int32_t k = 0; k < n; ++k) counter_[k] = highest_[k];
         return false;
     }
 
@@ -214,8 +225,9 @@ bool TFormulaSearch::find(bool exact, bool check, TFormulaRec& result) {
                 found = true;
             }
         }
-        exhausted = step();
+        exhausted = step() < 0;
     }
+    endPending_ = found && exhausted;
     return found;
 }
 

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -137,6 +138,36 @@ TEST(cformSearch, SameSolutionsInTheSameOrderAsVisitingEveryCombination) {
     }
 }
 
+// The same comparison over many random setups, so that skips at every level
+// and resumption after hits in the middle of a block are exercised.
+TEST(cformSearch, RandomSetupsAgreeWithVisitingEveryCombination) {
+    std::mt19937 rng(20261212);
+    const int elements[] = {1, 6, 7, 8, 9, 15, 16, 17, 35};
+    for (int round = 0; round < 60; ++round) {
+        std::vector<Bound> elems;
+        const int n = 1 + static_cast<int>(rng() % 5);
+        double reach = 0;
+        for (int k = 0; k < n; ++k) {
+            const int z = elements[rng() % 9];
+            const int lo = static_cast<int>(rng() % 4);
+            const int hi = static_cast<int>(rng() % 14);
+            elems.push_back({z, kro::CData::IntAtWeight(z), lo, hi});
+            reach += kro::CData::ExactAtWeight(z) * hi;
+        }
+        const double mass = std::round(reach * (rng() % 1000) / 1000.0) + (rng() % 3) * 0.01;
+        const double tol = (rng() % 2) ? 0.02 : 0.3;
+        TFormulaRec lower, upper;
+        makeBounds(elems, lower, upper);
+        for (bool exact : {false, true}) {
+            const bool check = rng() % 2;
+            SCOPED_TRACE(testing::Message() << "round " << round << " exact " << exact);
+            TFormulaSearch search;
+            search.InitFindFormula(mass, tol, lower, upper);
+            EXPECT_EQ(searchAll(search, n, exact, check), bruteForce(elems, mass, tol, exact, check));
+        }
+    }
+}
+
 // Hits lying right at the edge of the tolerance must be judged as a plain
 // walk judges them, not lost to the skipping.
 TEST(cformSearch, ExactHitsAtTheEdgeOfTheTolerance) {
@@ -152,6 +183,21 @@ TEST(cformSearch, ExactHitsAtTheEdgeOfTheTolerance) {
             search.InitFindFormula(mass, tol, lower, upper);
             EXPECT_EQ(searchAll(search, 3, true, false), bruteForce(elems, mass, tol, true, false));
         }
+    }
+}
+
+// When the last combination is itself a solution, the call that finds it
+// wraps the odometer around. The next call must still report the end, or a
+// caller looping until false would never stop.
+TEST(cformSearch, ARoundEndsWithFalseEvenWhenTheLastCombinationHits) {
+    TFormulaRec lower, upper, result;
+    makeBounds({{6, 12, 5, 5}, {1, 1, 2, 4}}, lower, upper);
+    TFormulaSearch search;
+    search.InitFindFormula(62.0, 0.05, lower, upper);  // C5 H2, the lowest counts
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(search.FindFormulaNominalMass(false, result));
+        EXPECT_EQ(AsString(result, 0), "C5 H2 ");
+        EXPECT_FALSE(search.FindFormulaNominalMass(false, result));
     }
 }
 

@@ -103,7 +103,9 @@ bool FormulaIsPlausible(const TFormulaRec& rec);
 // give successive solutions; the call after the last one returns false and
 // starts over. Ranges of counts whose reachable masses cannot meet the target
 // are skipped without visiting them, which gives the same solutions in the
-// same order as visiting every combination.
+// same order as visiting every combination. Also when the last combination
+// (all counts at their lower bounds) is a solution, the call after it
+// returns false before the search starts over.
 class TFormulaSearch {
 public:
     // Sets the target mass and tolerance and the elements to vary: the parts
@@ -143,17 +145,18 @@ private:
     bool find(bool exact, bool check, TFormulaRec& result);
     void preparePlan(Plan& plan, bool exact) const;
     bool advanceToCandidate(const Plan& plan, double windowLo, double windowHi);
-    void skipRestFrom(std::int32_t k, bool& exhausted);
-    bool step();
-    std::int32_t parts() const;
-    std::int32_t lowest(std::int32_t k) const;
-    std::int32_t highest(std::int32_t k) const;
+    std::int32_t skipRestFrom(std::int32_t k);
+    std::int32_t step();
 
     double mass_ = 0.0;
     double tolerance_ = 0.05;
     TFormulaRec lower_;
     TFormulaRec upper_;
+    std::int32_t parts_ = 0;                          // elements searched
+    bool endPending_ = false;  // the last hit wrapped the odometer around
     std::array<std::int32_t, MaxFormParts> counter_{};
+    std::array<std::int32_t, MaxFormParts> lowest_{};  // effective lower bounds
+    std::array<std::int32_t, MaxFormParts> highest_{};
     Plan nominalPlan_;
     Plan exactPlan_;
 };
