@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <type_traits>
@@ -86,6 +87,9 @@ protected:
     // Raises the standard EConvertError for Source -> Dest.
     [[noreturn]] static void AssignError(const TPersistent* Source, const TPersistent& Dest);
 };
+
+// The plain event: "something changed", with the object that fired it.
+using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 enum TComponentStateItem : std::uint8_t { csLoading, csDesigning, csDestroying };
 using TComponentState = TSet<TComponentStateItem, std::uint8_t>;
