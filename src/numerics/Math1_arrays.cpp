@@ -106,8 +106,8 @@ std::int32_t SortIntoArray(void* data, std::int32_t n, VarType type, const void*
     std::int32_t result = 0;
     withElementType(type, [&](auto* tag) {
         using T = std::remove_pointer_t<decltype(tag)>;
-        result = sortInto<T>(static_cast<T*>(data), n, loadItem<T>(item), ascending,
-                             allowDuplicates);
+        result =
+            sortInto<T>(static_cast<T*>(data), n, loadItem<T>(item), ascending, allowDuplicates);
     });
     return result;
 }

@@ -21,9 +21,13 @@ constexpr std::array<std::uint8_t, 256> kReversed = [] {
 
 }  // namespace
 
-std::uint8_t BitReversal(std::uint8_t b) { return kReversed[b]; }
+std::uint8_t BitReversal(std::uint8_t b) {
+    return kReversed[b];
+}
 
-std::int32_t CountBits(std::uint8_t b) { return std::popcount(b); }
+std::int32_t CountBits(std::uint8_t b) {
+    return std::popcount(b);
+}
 
 std::uint8_t DecodeBit(std::int32_t n) {
     return (n >= 0 && n <= 7) ? static_cast<std::uint8_t>(1u << n) : std::uint8_t{0};

@@ -22,9 +22,15 @@ double ld(double x) {
 // The hyperbolic functions are defined through exp(x); the C library's
 // versions compute the same values without the cancellation that
 // (E - 1/E)/2 suffers near 0, and overflow to infinity in the same places.
-double sinh(double x) { return std::sinh(x); }
-double cosh(double x) { return std::cosh(x); }
-double tgh(double x) { return std::tanh(x); }
+double sinh(double x) {
+    return std::sinh(x);
+}
+double cosh(double x) {
+    return std::cosh(x);
+}
+double tgh(double x) {
+    return std::tanh(x);
+}
 
 double tg(double x) {
     const double c = std::cos(x);
@@ -38,10 +44,16 @@ double cot(double x) {
     return std::cos(x) / s;
 }
 
-double Min(double a, double b) { return a < b ? a : b; }
-double Max(double a, double b) { return a > b ? a : b; }
+double Min(double a, double b) {
+    return a < b ? a : b;
+}
+double Max(double a, double b) {
+    return a > b ? a : b;
+}
 
-std::int32_t Sign(double x) { return x >= 0 ? 1 : -1; }
+std::int32_t Sign(double x) {
+    return x >= 0 ? 1 : -1;
+}
 
 bool WithinBounds(double x, double bound1, double bound2) {
     const double lo = bound1 < bound2 ? bound1 : bound2;
@@ -62,7 +74,11 @@ std::int32_t toInt32(double v) {
 
 }  // namespace
 
-std::int32_t IntPos(double x) { return toInt32(std::ceil(x)); }
-std::int32_t IntNeg(double x) { return toInt32(std::floor(x)); }
+std::int32_t IntPos(double x) {
+    return toInt32(std::ceil(x));
+}
+std::int32_t IntNeg(double x) {
+    return toInt32(std::floor(x));
+}
 
 }  // namespace kro::Math1

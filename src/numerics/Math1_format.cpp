@@ -67,7 +67,9 @@ std::string rightJustify(std::string s, std::int64_t width) {
     return s;
 }
 
-std::string nonFinite(double x) { return std::isnan(x) ? "NaN" : (x < 0 ? "-Inf" : "Inf"); }
+std::string nonFinite(double x) {
+    return std::isnan(x) ? "NaN" : (x < 0 ? "-Inf" : "Inf");
+}
 
 std::string fixedPoint(double x, std::int64_t decimals) {
     std::string n = roundToPlace(exactDigits(std::fabs(x)), -decimals);

@@ -22,7 +22,9 @@ std::int64_t usableLength(const std::string& text) {
 }
 
 // ASCII-only upper case: the scanners must not depend on the C locale.
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 int digitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -103,8 +105,8 @@ long double ScanFPNum(const std::string& text, bool expAllowed, std::int32_t dec
     // integer, the decimal scale, and the exponent as far as it is appended.
     std::uint64_t mantissa = 0;
     int sigDigits = 0;
-    bool droppedNonZero = false;    // a digit beyond the 19th was not 0
-    std::int64_t scale = 0;         // power of ten applied to the mantissa
+    bool droppedNonZero = false;  // a digit beyond the 19th was not 0
+    std::int64_t scale = 0;       // power of ten applied to the mantissa
     bool anyMantissaDigit = false;
     bool negative = false;
     std::int64_t mantissaFirst = 0;  // 1-based range of the mantissa characters
@@ -153,27 +155,17 @@ long double ScanFPNum(const std::string& text, bool expAllowed, std::int32_t dec
         const bool isE = c == 'E';
         switch (state) {
             case sStart:
-                state = isSep     ? sSep
-                        : isDigit ? sInt
-                        : isSign  ? sSign
-                        : isBlank ? sStart
-                                  : sError;
+                state = isSep ? sSep : isDigit ? sInt : isSign ? sSign : isBlank ? sStart : sError;
                 break;
             case sSign:
                 state = isSep ? sSep : isDigit ? sInt : sError;
                 break;
             case sInt:
-                state = isSep     ? sSep
-                        : isDigit ? sInt
-                        : isE     ? (expAllowed ? sE : sEnd)
-                                  : sEnd;
+                state = isSep ? sSep : isDigit ? sInt : isE ? (expAllowed ? sE : sEnd) : sEnd;
                 break;
             case sSep:
             case sFrac:
-                state = isSep     ? sError
-                        : isDigit ? sFrac
-                        : isE     ? (expAllowed ? sE : sEnd)
-                                  : sEnd;
+                state = isSep ? sError : isDigit ? sFrac : isE ? (expAllowed ? sE : sEnd) : sEnd;
                 break;
             case sE:
                 state = isDigit ? sExp : isSign ? sExpSign : sError;

@@ -15,7 +15,7 @@ namespace {
 
 // Saves and restores the host-owned progress globals around each test.
 class ProgressFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         savedStat_ = M::ProcStat;
         savedProc_ = M::MathFeedBackProc;
@@ -33,7 +33,7 @@ protected:
     }
     static void record(std::int32_t v) { reported().push_back(v); }
 
-private:
+  private:
     std::int32_t savedStat_ = 0;
     M::TMathFeedBackProc savedProc_ = nullptr;
 };
@@ -158,7 +158,7 @@ TEST(SortIntoArray, KeepsAFixedLengthSortedList) {
         {{1, 3, 5}, 6, true, false, 0, {1, 3, 5}},  // belongs behind the end
         {{1, 3, 5}, 3, true, false, 0, {1, 3, 5}},  // duplicate refused
         {{1, 3, 5}, 3, true, true, 2, {1, 3, 3}},
-        {{1, 3, 5}, 5, true, true, 3, {1, 3, 5}},   // replaces the last element
+        {{1, 3, 5}, 5, true, true, 3, {1, 3, 5}},  // replaces the last element
         {{1, 3, 5}, 4, true, false, 3, {1, 3, 4}},
         {{5, 3, 1}, 4, false, false, 2, {5, 4, 3}},
         {{5, 3, 1}, 0, false, false, 0, {5, 3, 1}},

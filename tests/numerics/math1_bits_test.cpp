@@ -44,8 +44,8 @@ TEST(BitRoutines, GrayCodeChangesOneBitPerStep) {
     EXPECT_EQ(M::GrayCode(2), 3);
     EXPECT_EQ(M::GrayCode(0xFFFF), 0x8000);
     for (unsigned v = 0; v < 0xFFFF; ++v) {
-        const unsigned diff =
-            M::GrayCode(static_cast<std::uint16_t>(v)) ^ M::GrayCode(static_cast<std::uint16_t>(v + 1));
+        const unsigned diff = M::GrayCode(static_cast<std::uint16_t>(v)) ^
+                              M::GrayCode(static_cast<std::uint16_t>(v + 1));
         ASSERT_EQ(diff & (diff - 1), 0u) << v;  // exactly one bit differs
         ASSERT_NE(diff, 0u) << v;
     }

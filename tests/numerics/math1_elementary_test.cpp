@@ -129,10 +129,14 @@ TEST(SmallRoutines, CompareSignAndRound) {
         std::int32_t down;
     };
     const Case cases[] = {
-        {2.0, 2, 2},       {2.1, 3, 2},
-        {2.5, 3, 2},       {2.9, 3, 2},
-        {-2.1, -2, -3},    {-2.5, -2, -3},
-        {-0.5, 0, -1},     {0.0, 0, 0},
+        {2.0, 2, 2},
+        {2.1, 3, 2},
+        {2.5, 3, 2},
+        {2.9, 3, 2},
+        {-2.1, -2, -3},
+        {-2.5, -2, -3},
+        {-0.5, 0, -1},
+        {0.0, 0, 0},
         // Beyond 32 bits the result saturates instead of being undefined.
         {1e10, INT32_MAX, INT32_MAX},
         {-1e10, INT32_MIN, INT32_MIN},

@@ -100,8 +100,8 @@ TEST(strf, LaysOutFixedAndExponentFields) {
         {std::nan(""), 4, -1, " NaN"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.x << " width " << c.width << " decimals "
-                                          << c.decimals);
+        SCOPED_TRACE(::testing::Message()
+                     << c.x << " width " << c.width << " decimals " << c.decimals);
         EXPECT_EQ(M::strf(c.x, c.width, c.decimals), c.expected);
     }
 }
@@ -158,9 +158,9 @@ TEST(MakeEFormat, NormalisesTheMantissaBelowOne) {
         {-1234, 12, 4, " -0.1234E+04"},
         {0.000123456, 0, 3, " 0.123E-03"},  // width below 8 is taken as 8
         {0.0, 10, 4, " 0.0000E+00"},
-        {1.0, 1, 1, " 0.10E+01"},  // at least two digits
-        {99999, 12, 2, "    0.10E+06"},  // rounding carries into the exponent
-        {1.0 / 3, 12, 20, " 0.333333333333333E+00"},  // at most 15 digits
+        {1.0, 1, 1, " 0.10E+01"},                           // at least two digits
+        {99999, 12, 2, "    0.10E+06"},                     // rounding carries into the exponent
+        {1.0 / 3, 12, 20, " 0.333333333333333E+00"},        // at most 15 digits
         {1.0, 100, 2, std::string(31, ' ') + " 0.10E+01"},  // width at most 40
         {0.5, 10, 2, "  0.50E+00"},
         // Exponents beyond two digits are shown in full rather than cut.
@@ -169,8 +169,7 @@ TEST(MakeEFormat, NormalisesTheMantissaBelowOne) {
         {std::numeric_limits<double>::infinity(), 8, 3, "     Inf"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.x << " width " << c.width << " digits "
-                                          << c.digits);
+        SCOPED_TRACE(::testing::Message() << c.x << " width " << c.width << " digits " << c.digits);
         EXPECT_EQ(M::MakeEFormat(c.x, c.width, c.digits), c.expected);
     }
 }

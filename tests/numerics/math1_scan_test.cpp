@@ -103,7 +103,7 @@ TEST(ScanFPNum, FollowsTheNumberGrammar) {
         {"  -3,5e2x", true, 3, 1, -350.0L, 9},
         {"1.5", true, 2, 1, 1.0L, 2},
         {"1,5", true, 1, 1, 1.0L, 2},
-        {"1.5", true, 0, 1, 1.0L, 2},  // no separator admitted
+        {"1.5", true, 0, 1, 1.0L, 2},    // no separator admitted
         {"1.5,5", true, 3, 1, 0.0L, 4},  // a second separator breaks the number
         {"1e5", false, 1, 1, 1.0L, 2},
         {"2.5E-3;", true, 1, 1, 0.0025L, 7},
@@ -143,9 +143,8 @@ TEST(ScanFPNum, MantissaWithoutDigitsBeforeAnExponentIsAScanError) {
         long double v = -1;
         EXPECT_NO_THROW(v = M::ScanFPNum(text, true, 3, pos));
         EXPECT_EQ(v, 0.0L);
-        EXPECT_EQ(text[static_cast<std::size_t>(pos - 1)], text.find('E') != std::string::npos
-                                                                ? 'E'
-                                                                : 'e');
+        EXPECT_EQ(text[static_cast<std::size_t>(pos - 1)],
+                  text.find('E') != std::string::npos ? 'E' : 'e');
     }
 }
 
@@ -157,14 +156,9 @@ TEST(ScanFPNum, ClampsToTheDoubleRangeAndCapsTheExponentText) {
     const Case cases[] = {
         // Exponent digits stop counting once the exponent text passes 4200:
         // 1E5000 is read as 1E500, which the clamp brings to 1.7E308.
-        {"1E5000", M::MaxDouble},
-        {"-1E5000", -M::MaxDouble},
-        {"1E4201", M::MaxDouble},
-        {"2E308", M::MaxDouble},
-        {"1.7E308", 1.7E308L},
-        {"1E-5000", 1E-500L},
-        {"1E-99999", 1E-999L},
-        {"1E-4999", 1E-499L},
+        {"1E5000", M::MaxDouble}, {"-1E5000", -M::MaxDouble}, {"1E4201", M::MaxDouble},
+        {"2E308", M::MaxDouble},  {"1.7E308", 1.7E308L},      {"1E-5000", 1E-500L},
+        {"1E-99999", 1E-999L},    {"1E-4999", 1E-499L},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

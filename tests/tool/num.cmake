@@ -1,0 +1,60 @@
+# kro num scans, formats and lays out axis ticks with the math kernel.
+# expect_num(<expected rc> <expected stdout or stderr> <args...>)
+function(expect_num rc expected)
+  execute_process(COMMAND ${KRO} num ${ARGN} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE r)
+  if(NOT r EQUAL rc)
+    message(FATAL_ERROR "kro num ${ARGN}: rc=${r}, expected ${rc}; out='${out}' err='${err}'")
+  endif()
+  if(rc EQUAL 2)
+    set(text "${err}")
+  else()
+    set(text "${out}")
+  endif()
+  if(NOT text STREQUAL expected)
+    message(FATAL_ERROR "kro num ${ARGN}: '${text}', expected '${expected}'")
+  endif()
+endfunction()
+
+# scan: value and the position where the number ended.
+expect_num(0 "value: -350\nposition: 9\n" scan "  -3,5e2x" --sep 3)
+expect_num(0 "value: 1\nposition: 2\n" scan "1.5" --sep 2)
+expect_num(0 "value: 1\nposition: 2\n" scan "1e5" --noexp)
+expect_num(0 "value: 1.7e+308\nposition: 7\n" scan "1E5000")
+expect_num(0 "value: 0\nposition: 2\n" scan ".E5")
+expect_num(0 "value: 0.1\nposition: 4\n" scan "0.1")
+expect_num(0 "value: -5\nposition: 3\n" scan "-5")
+
+# format: the field exactly, blanks kept, then a newline.
+expect_num(0 "    3.14\n" format 3.14159 8 2)
+expect_num(0 " 1.235E+03\n" format 1234.5 10 -2)
+expect_num(0 "**********\n" format 1e100 10 -2)
+expect_num(0 " 1.235E+0003\n" format 1234.5 12 -1)
+expect_num(0 "   Inf\n" format inf 6 2)
+
+# ticks: layout and the tick values up to HIGH.
+expect_num(0 "first tick: 0\ndistance: 2\nsub-intervals: 4\nticks: 0 2 4 6 8 10\n" ticks 4 0 10)
+expect_num(0 "first tick: 10\ndistance: -2\nsub-intervals: 4\nticks: 10 8 6 4 2 0\n" ticks 4 10 0)
+expect_num(0 "first tick: 0\ndistance: 0.1\nsub-intervals: 5\nticks: 0.0 0.1 0.2 0.3 0.4 0.5 0.6 0.7 0.8 0.9 1.0\n" ticks 10 0 1)
+expect_num(0 "first tick: 1\ndistance: 1\nsub-intervals: 5\nticks: 1 2 3 4 5 6\n" ticks 5 0.55 6.5)
+expect_num(0 "first tick: 3\ndistance: 0\nsub-intervals: 1\nticks: 3\n" ticks 3 3 3)
+# A distance below the resolution of the values still finishes.
+execute_process(COMMAND ${KRO} num ticks 16 8810190409766950 8810190409766956
+                OUTPUT_VARIABLE out RESULT_VARIABLE r TIMEOUT 20)
+if(NOT r EQUAL 0 OR NOT out MATCHES "distance: 0.2\n")
+  message(FATAL_ERROR "kro num ticks at the resolution limit: rc=${r} out='${out}'")
+endif()
+
+# Bad arguments: one line on stderr, exit 2.
+expect_num(2 "kro: num needs scan, format or ticks (see kro --help)\n")
+expect_num(2 "kro: unknown num command 'parse' (scan, format or ticks)\n" parse 1)
+expect_num(2 "kro: num scan needs a TEXT, e.g. kro num scan \"1.5E3\"\n" scan)
+expect_num(2 "kro: --sep must be between 1 and 3: 4\n" scan 1 --sep 4)
+expect_num(2 "kro: --sep needs 1, 2 or 3\n" scan 1 --sep)
+expect_num(2 "kro: unknown option for num scan: --exp\n" scan 1 --exp)
+expect_num(2 "kro: num scan takes one TEXT (quote it when it has blanks)\n" scan 1 2)
+expect_num(2 "kro: X is not a number: abc\n" format abc 8 2)
+expect_num(2 "kro: WIDTH must be between -10000 and 10000: 99999999\n" format 1 99999999 2)
+expect_num(2 "kro: num format needs X WIDTH DECIMALS, e.g. kro num format 3.14159 8 2\n" format 1 2)
+expect_num(2 "kro: N must be between 1 and 10000: 0\n" ticks 0 0 1)
+expect_num(2 "kro: LOW is not a number: x\n" ticks 5 x 1)
+expect_num(2 "kro: LOW and HIGH must be finite numbers\n" ticks 5 0 inf)
