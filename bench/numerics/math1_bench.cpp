@@ -5,10 +5,10 @@
 // time over the peer's (below 1 means kro is faster).
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,7 +19,15 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// Thread CPU time rather than wall time: the ratio must not depend on what
+// else the machine runs meanwhile.
+struct Clock {
+    static double now() {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+    }
+};
 constexpr std::size_t kCount = 1000000;
 
 // Number texts as measurement data, tables and files hold them: 1 to 17
@@ -80,8 +88,8 @@ void compareScan(benchmark::State& state, const std::vector<std::string>& texts)
         }
         benchmark::DoNotOptimize(sumPeer);
         auto t2 = Clock::now();
-        kroSeconds += std::chrono::duration<double>(t1 - t0).count();
-        peerSeconds += std::chrono::duration<double>(t2 - t1).count();
+        kroSeconds += t1 - t0;
+        peerSeconds += t2 - t1;
     }
     const double n = static_cast<double>(state.iterations()) * static_cast<double>(texts.size());
     state.counters["kro_ns"] = kroSeconds / n * 1e9;
@@ -119,8 +127,8 @@ void BM_SortArray_vs_std_sort(benchmark::State& state) {
         std::sort(work.begin(), work.end());
         auto t3 = Clock::now();
         benchmark::DoNotOptimize(work.data());
-        kroSeconds += std::chrono::duration<double>(t1 - t0).count();
-        peerSeconds += std::chrono::duration<double>(t3 - t2).count();
+        kroSeconds += t1 - t0;
+        peerSeconds += t3 - t2;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["kro_ms"] = kroSeconds / n * 1e3;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "Math1_decimal.h"
 #include "kro/numerics/Math1.h"
 
 namespace kro::Math1 {
@@ -78,8 +79,6 @@ constexpr auto kPow10 = [] {
 // it overflows or underflows an extended value anyway.
 constexpr std::int64_t kExponentTextLimit = 4200;
 
-enum State { sStart = 1, sSign, sInt, sSep, sFrac, sE, sExpSign, sExp, sEnd, sError };
-
 }  // namespace
 
 std::int32_t ScanBin(const std::string& text, std::int32_t& pos) {
@@ -97,124 +96,114 @@ std::int32_t ScanDecimal(const std::string& text, std::int32_t& pos) {
 
 long double ScanFPNum(const std::string& text, bool expAllowed, std::int32_t decSep,
                       std::int32_t& pos) {
+    // The number grammar as a state machine over the characters from pos:
+    //
+    //   state             separator  digit  sign   blank  "E"        other
+    //   1 start           4          3      2      1      error      error
+    //   2 after sign      4          3      error  error  error      error
+    //   3 integer digits  4          3      end    end    6 or end   end
+    //   4 after separator error      5      end    end    6 or end   end
+    //   5 fraction digits error      5      end    end    6 or end   end
+    //   6 after "E"       error      8      7      error  error      error
+    //   7 exponent sign   error      8      error  error  error      error
+    //   8 exponent digits end        8      end    end    end        end
+    //
+    // ("E" leads to 6 only when an exponent is allowed.) Written out below as
+    // one run per state, which is several times faster than a table walk.
+    // Outside the text the scanner sees "Z", which ends or breaks any number.
+    // On end and on error the position stands on the character that caused it.
     const std::int64_t len = usableLength(text);
+    const char* s = text.data();
     const bool pointIsSep = decSep == 1 || decSep == 3;
     const bool commaIsSep = decSep == 2 || decSep == 3;
+    auto at = [&](std::int64_t i) { return (i >= 1 && i <= len) ? s[i - 1] : 'Z'; };
+    auto isSep = [&](char c) { return (c == '.' && pointIsSep) || (c == ',' && commaIsSep); };
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    auto fail = [&](std::int64_t i) {
+        pos = static_cast<std::int32_t>(i);
+        return 0.0L;
+    };
 
     // The value is gathered while scanning: up to 19 significant digits in an
-    // integer, the decimal scale, and the exponent as far as it is appended.
+    // integer, the decimal scale, and the exponent as far as it counts.
     std::uint64_t mantissa = 0;
     int sigDigits = 0;
     bool droppedNonZero = false;  // a digit beyond the 19th was not 0
     std::int64_t scale = 0;       // power of ten applied to the mantissa
-    bool anyMantissaDigit = false;
+    std::int64_t fractionDigits = 0;
     bool negative = false;
-    std::int64_t mantissaFirst = 0;  // 1-based range of the mantissa characters
-    std::int64_t mantissaLast = 0;
-    std::int64_t ePos = 0;
-    std::int64_t exponent = 0;  // value of the appended exponent text
+    std::int64_t exponent = 0;
     bool exponentCapped = false;
     bool exponentNegative = false;
-    std::int64_t fractionDigits = 0;
-
-    auto addMantissaDigit = [&](int d, bool fraction) {
-        anyMantissaDigit = true;
-        if (fraction) ++fractionDigits;
-        if (mantissa == 0 && d == 0) {
-            if (fraction) --scale;  // leading zero: only shifts the scale
-            return;
-        }
-        if (sigDigits < 19) {
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(d);
-            ++sigDigits;
-            if (fraction) --scale;
-        } else {
-            if (d != 0) droppedNonZero = true;
-            if (!fraction) ++scale;
-        }
-    };
-    auto addExponentDigit = [&](int d) {
-        if (exponentCapped) return;
-        const std::int64_t next = exponent * 10 + d;
-        if (next > kExponentTextLimit)
-            exponentCapped = true;
-        else
-            exponent = next;
-    };
 
     std::int64_t p = pos;
-    State state = sStart;
-    while (state != sEnd && state != sError) {
-        // Outside the text the scanner sees "Z", which ends or breaks any number.
-        const char c = (p >= 1 && p <= len) ? upper(text[p - 1]) : 'Z';
-        ++p;
-        const bool isSep = (c == '.' && pointIsSep) || (c == ',' && commaIsSep);
-        const bool isDigit = c >= '0' && c <= '9';
-        const bool isSign = c == '+' || c == '-';
-        const bool isBlank = c == ' ';
-        const bool isE = c == 'E';
-        switch (state) {
-            case sStart:
-                state = isSep ? sSep : isDigit ? sInt : isSign ? sSign : isBlank ? sStart : sError;
-                break;
-            case sSign:
-                state = isSep ? sSep : isDigit ? sInt : sError;
-                break;
-            case sInt:
-                state = isSep ? sSep : isDigit ? sInt : isE ? (expAllowed ? sE : sEnd) : sEnd;
-                break;
-            case sSep:
-            case sFrac:
-                state = isSep ? sError : isDigit ? sFrac : isE ? (expAllowed ? sE : sEnd) : sEnd;
-                break;
-            case sE:
-                state = isDigit ? sExp : isSign ? sExpSign : sError;
-                break;
-            case sExpSign:
-                state = isDigit ? sExp : sError;
-                break;
-            case sExp:
-                state = isDigit ? sExp : sEnd;
-                break;
-            default:
-                state = sError;
-                break;
-        }
-        switch (state) {
-            case sSign:
-                negative = c == '-';
-                break;
-            case sInt:
-            case sFrac:
-            case sSep:
-                if (mantissaFirst == 0) mantissaFirst = p - 1;
-                mantissaLast = p - 1;
-                if (isDigit) addMantissaDigit(c - '0', state == sFrac);
-                break;
-            case sE:
-                ePos = p - 1;
-                break;
-            case sExpSign:
-                exponentNegative = c == '-';
-                break;
-            case sExp:
-                addExponentDigit(c - '0');
-                break;
-            default:
-                break;
-        }
+    char c = at(p);
+    while (c == ' ') c = at(++p);  // state 1
+    if (c == '+' || c == '-') {    // state 2
+        negative = c == '-';
+        c = at(++p);
     }
-    --p;  // back onto the character that ended the number or broke it
+    if (!isDigit(c) && !isSep(c)) return fail(p);
+    const std::int64_t mantissaFirst = p;
 
-    if (state == sError) {
-        pos = static_cast<std::int32_t>(p);
-        return 0.0L;
+    while (isDigit(c)) {  // state 3
+        const auto d = static_cast<std::uint64_t>(c - '0');
+        if (mantissa == 0 && d == 0) {
+            // a leading zero adds nothing
+        } else if (sigDigits < 19) {
+            mantissa = mantissa * 10 + d;
+            ++sigDigits;
+        } else {
+            droppedNonZero = droppedNonZero || d != 0;
+            ++scale;
+        }
+        c = at(++p);
     }
-    if (!anyMantissaDigit && ePos != 0) {
+    bool anyMantissaDigit = p > mantissaFirst;
+    if (isSep(c)) {  // state 4
+        c = at(++p);
+        while (isDigit(c)) {  // state 5
+            const auto d = static_cast<std::uint64_t>(c - '0');
+            ++fractionDigits;
+            anyMantissaDigit = true;
+            if (mantissa == 0 && d == 0) {
+                --scale;
+            } else if (sigDigits < 19) {
+                mantissa = mantissa * 10 + d;
+                ++sigDigits;
+                --scale;
+            } else {
+                droppedNonZero = droppedNonZero || d != 0;
+            }
+            c = at(++p);
+        }
+        if (isSep(c)) return fail(p);
+    }
+    const std::int64_t mantissaLast = p - 1;
+
+    if ((c == 'E' || c == 'e') && expAllowed) {  // state 6
+        const std::int64_t ePos = p;
+        c = at(++p);
+        if (c == '+' || c == '-') {  // state 7
+            exponentNegative = c == '-';
+            c = at(++p);
+        }
+        if (!isDigit(c)) return fail(p);
+        while (isDigit(c)) {  // state 8
+            // The exponent text stops growing once its value passes the
+            // limit; the later digits are consumed but ignored.
+            if (!exponentCapped) {
+                const std::int64_t next = exponent * 10 + (c - '0');
+                if (next > kExponentTextLimit)
+                    exponentCapped = true;
+                else
+                    exponent = next;
+            }
+            c = at(++p);
+        }
         // A separator followed by an exponent (".E5") is no number: report it
         // like any other scan error, at the "E".
-        pos = static_cast<std::int32_t>(ePos);
-        return 0.0L;
+        if (!anyMantissaDigit) return fail(ePos);
     }
     pos = static_cast<std::int32_t>(p);
 
@@ -228,10 +217,14 @@ long double ScanFPNum(const std::string& text, bool expAllowed, std::int32_t dec
         // single multiplication or division rounds correctly.
         const long double m = static_cast<long double>(mantissa);
         value = e >= 0 ? m * kPow10.v[e] : m / kPow10.v[-e];
+    } else if (!droppedNonZero && detail::decimalToExtended(mantissa, e, value)) {
+        // Up to 19 digits with a larger exponent: rounded through a table of
+        // powers of five.
     } else {
-        // Long mantissas and large exponents: hand a canonical text to the C
-        // library. It has no decimal point (the digits form an integer and
-        // the exponent is shifted), so the locale's separator cannot matter.
+        // More than 19 significant digits, denormal results and the rare
+        // undecidable rounding: hand a canonical text to the C library. It has no decimal point
+        // (the digits form an integer and the exponent is shifted), so the locale's separator
+        // cannot matter.
         std::string canonical;
         canonical.reserve(static_cast<std::size_t>(mantissaLast - mantissaFirst + 24));
         for (std::int64_t i = mantissaFirst; i <= mantissaLast; ++i) {

@@ -174,15 +174,27 @@ TEST(ScanFPNum, RoundsCorrectlyToExtended) {
     // of the same digits, on short and long mantissas and small and large
     // exponents alike (the scanner has a fast path for the former).
     std::mt19937 rng(7);
-    for (int n = 0; n < 20000; ++n) {
+    for (int n = 0; n < 60000; ++n) {
         std::string digits;
-        const int count = 1 + static_cast<int>(rng() % 30);
+        // Mostly up to 19 significant digits (what a 64-bit mantissa holds),
+        // sometimes more.
+        const int count = 1 + static_cast<int>(rng() % (n % 5 == 0 ? 40 : 19));
         for (int i = 0; i < count; ++i) digits.push_back(static_cast<char>('0' + rng() % 10));
         const int point = static_cast<int>(rng() % (count + 1));
         std::string text = (rng() % 2 ? "-" : "") + digits.substr(0, point) + "." +
                            digits.substr(static_cast<std::size_t>(point));
-        const int range = (n % 4 == 0) ? 700 : 40;
-        const int exponent = static_cast<int>(rng() % (2 * range + 1)) - range;
+        // Exponent texts beyond 4200 are cut short by the scanner, so larger
+        // and smaller values come from the digits: leading zeros reach the
+        // denormal extended range, a long integer part the overflow.
+        const int range = (n % 3 == 0) ? 40 : (n % 3 == 1) ? 400 : 4200;
+        int exponent = static_cast<int>(rng() % (2 * range + 1)) - range;
+        if (n % 7 == 0) {
+            text.insert(text.find('.') + 1, std::string(700 + rng() % 100, '0'));
+            exponent = -4200 + static_cast<int>(rng() % 100);
+        } else if (n % 11 == 0) {
+            text.insert(text.find('.'), std::string(700 + rng() % 100, '7'));
+            exponent = 4100 + static_cast<int>(rng() % 100);
+        }
         text += "e" + std::to_string(exponent);
         SCOPED_TRACE(text);
         std::int32_t pos = 1;
