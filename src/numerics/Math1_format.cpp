@@ -12,38 +12,40 @@ namespace kro::Math1 {
 
 namespace {
 
-// The exact decimal expansion of a finite, non-negative double: significant
-// digits without trailing zeros, and the decimal exponent of the first one
-// (value = d.ddd x 10^exponent). A double never has more than 767 significant
-// digits, so a precision of 770 is exact.
+// Decimal digits of a finite, non-negative double: significant digits and
+// the decimal exponent of the first one (value = d.ddd x 10^exponent).
 struct Digits {
     std::string digits;
     std::int64_t exponent = 0;
 };
 
-Digits exactDigits(double a) {
+// `precision` + 1 significant digits, correctly rounded. A double never has
+// more than 767 significant digits, so precision 770 gives the exact value.
+constexpr int kExactPrecision = 770;
+constexpr int kQuickPrecision = 40;
+
+Digits decimalDigits(double a, int precision) {
     Digits d;
     if (a == 0.0) {
         d.digits = "0";
         return d;
     }
-    char buf[800];
-    const auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 770);
+    char buf[kExactPrecision + 30];
+    const auto r =
+        std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, precision);
     const char* ePos = r.ptr - 1;  // back onto the "e" of "d.ddd...e+dd"
     while (*ePos != 'e') --ePos;
     const char* expFirst = ePos + 1;
     if (*expFirst == '+') ++expFirst;
     std::from_chars(expFirst, r.ptr, d.exponent);
     d.digits.push_back(buf[0]);
-    for (const char* q = buf + 2; q < ePos; ++q) d.digits.push_back(*q);
-    while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+    d.digits.append(static_cast<const char*>(buf + 2), ePos);
     return d;
 }
 
-// The value rounded to a whole number of units of 10^place, half away from
-// zero on the exact value (so 0.125 shows as 0.13 and 2.5 as 3). Returns the
-// decimal digits of that number ("0" when it rounds to nothing).
-std::string roundToPlace(const Digits& d, std::int64_t place) {
+// Rounds the digits to whole units of 10^place, half away from zero; returns
+// the decimal digits of that number ("0" when it rounds to nothing).
+std::string roundDigits(const Digits& d, std::int64_t place) {
     if (d.digits == "0") return "0";
     const std::int64_t keep = d.exponent - place + 1;  // digits at or above the place
     if (keep <= 0) return (keep == 0 && d.digits[0] >= '5') ? "1" : "0";
@@ -61,6 +63,25 @@ std::string roundToPlace(const Digits& d, std::int64_t place) {
     return n;
 }
 
+// |x| rounded to whole units of 10^place, half away from zero on the exact
+// binary value (so 0.125 shows as 0.13 and 2.5 as 3). Forty-one correctly
+// rounded digits decide almost every case; only when the digits beyond the
+// place read exactly "5000..." can that rounding have hidden which side of
+// the half the value lies on (or whether it is an exact half), and the exact
+// expansion decides.
+std::string roundToPlace(double a, std::int64_t place) {
+    const Digits quick = decimalDigits(a, kQuickPrecision);
+    const std::int64_t keep = quick.exponent - place + 1;
+    if (keep < static_cast<std::int64_t>(quick.digits.size())) {
+        if (keep < 0) return "0";
+        const auto tail = quick.digits.find_first_not_of('0', static_cast<std::size_t>(keep) + 1);
+        const bool maybeHalf =
+            quick.digits[static_cast<std::size_t>(keep)] == '5' && tail == std::string::npos;
+        if (!maybeHalf) return roundDigits(quick, place);
+    }
+    return roundDigits(decimalDigits(a, kExactPrecision), place);
+}
+
 std::string rightJustify(std::string s, std::int64_t width) {
     if (width > static_cast<std::int64_t>(s.size()))
         s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
@@ -72,7 +93,7 @@ std::string nonFinite(double x) {
 }
 
 std::string fixedPoint(double x, std::int64_t decimals) {
-    std::string n = roundToPlace(exactDigits(std::fabs(x)), -decimals);
+    std::string n = roundToPlace(std::fabs(x), -decimals);
     const auto dec = static_cast<std::size_t>(decimals);
     if (n.size() < dec + 1) n.insert(0, dec + 1 - n.size(), '0');
     if (dec > 0) n.insert(n.size() - dec, 1, '.');
@@ -83,13 +104,13 @@ std::string fixedPoint(double x, std::int64_t decimals) {
 // Exactly `count` significant digits of |x| and the decimal exponent of the
 // first one; zero gives count zeros and exponent 0.
 Digits significant(double x, std::int64_t count) {
-    const Digits d = exactDigits(std::fabs(x));
+    const Digits d = decimalDigits(std::fabs(x), kQuickPrecision);
     Digits r;
     if (d.digits == "0") {
         r.digits.assign(static_cast<std::size_t>(count), '0');
         return r;
     }
-    r.digits = roundToPlace(d, d.exponent - count + 1);
+    r.digits = roundToPlace(std::fabs(x), d.exponent - count + 1);
     r.exponent = d.exponent;
     if (static_cast<std::int64_t>(r.digits.size()) > count) {  // 9.99 -> 10.0
         r.digits.pop_back();
