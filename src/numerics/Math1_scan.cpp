@@ -222,9 +222,9 @@ long double ScanFPNum(const std::string& text, bool expAllowed, std::int32_t dec
         // powers of five.
     } else {
         // More than 19 significant digits, denormal results and the rare
-        // undecidable rounding: hand a canonical text to the C library. It has no decimal point
-        // (the digits form an integer and the exponent is shifted), so the locale's separator
-        // cannot matter.
+        // undecidable rounding: hand a canonical text to the C library. It
+        // has no decimal point (the digits form an integer and the exponent
+        // is shifted), so the locale's separator cannot matter.
         std::string canonical;
         canonical.reserve(static_cast<std::size_t>(mantissaLast - mantissaFirst + 24));
         for (std::int64_t i = mantissaFirst; i <= mantissaLast; ++i) {
