@@ -72,11 +72,16 @@ extern TMathFeedBackProc MathFeedBackProc;
 void AdvanceProcStat();
 
 // ---- scanners: pos is 1-based, in/out ---------------------------------------
+// On return pos stands on the first character that does not belong to the
+// number (or one past the end). A pos outside the text (below 1 or beyond the
+// end) reads nothing: the result is 0 and pos is left as it was.
 std::int32_t ScanBin(const std::string& text, std::int32_t& pos);
 std::int32_t ScanOctal(const std::string& text, std::int32_t& pos);
 std::int32_t ScanHex(const std::string& text, std::int32_t& pos);
 std::int32_t ScanDecimal(const std::string& text, std::int32_t& pos);
-// decSep: 1 ".", 2 ",", 3 both, anything else none.
+// decSep: 1 ".", 2 ",", 3 both, anything else none. The result is correctly
+// rounded to extended and clamped to +-MaxDouble; a text that is no number
+// (including ".E5") gives 0 with pos on the offending character. Never throws.
 long double ScanFPNum(const std::string& text, bool expAllowed, std::int32_t decSep,
                       std::int32_t& pos);
 
@@ -85,6 +90,10 @@ std::string Hex(std::int32_t value, std::uint8_t digits);
 std::string Octal(std::int32_t value, std::uint8_t digits);
 std::string Bin(std::int32_t value, std::uint8_t digits);
 std::string Decimal(std::int32_t value, std::uint8_t digits);
+// decimals >= 0: fixed point; -2: two-digit exponent, all "*" when it does not
+// fit; other negative values: exponent notation with four exponent digits.
+// Rounding is half away from zero on the exact binary value; infinities and
+// NaN show as "Inf", "-Inf" and "NaN", right-justified.
 std::string strf(double x, std::int32_t width, std::int32_t decimals);
 std::string MakeEFormat(double x, std::int32_t width, std::int32_t sigDigits);
 
@@ -111,11 +120,14 @@ double Min(double a, double b);
 double Max(double a, double b);
 std::int32_t Sign(double x);
 bool WithinBounds(double x, double bound1, double bound2);
+// Smallest integer not below x / largest not above x, saturated at the 32-bit
+// range (NaN gives 0).
 std::int32_t IntPos(double x);
 std::int32_t IntNeg(double x);
 
 // ---- raw arrays: data points at element 1, n elements of the given type ------
-// item points at one value of the array's element type.
+// item points at one value of the array's element type. Bool and strg arrays
+// are left alone; n < 1 and positions below 1 write nothing.
 void SortArray(void* data, std::int32_t n, VarType type, bool ascending);
 std::int32_t SortIntoArray(void* data, std::int32_t n, VarType type, const void* item,
                            bool ascending, bool allowDuplicates);
@@ -123,6 +135,8 @@ void InsertIntoArray(void* data, std::int32_t n, VarType type, const void* item,
                      std::int32_t position);
 
 // ---- axis ticks -------------------------------------------------------------
+// Fewer than one interval is taken as one; non-finite or equal ends give
+// distance 0 and first tick low.
 void CalcScalePars(std::int32_t nIntervals, double low, double high, double& firstTick,
                    double& distance, std::uint16_t& subIntervals);
 
