@@ -1,10 +1,10 @@
 #include "kro/platform/DateTime.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <algorithm>
 
 namespace kro::platform {
 
@@ -91,9 +91,9 @@ std::int32_t DaysInAMonth(std::int32_t Year, std::int32_t Month) {
 
 bool TryEncodeDate(std::int32_t Year, std::int32_t Month, std::int32_t Day, TDateTime& Result) {
     if (Year < 1 || Year > 9999 || Day < 1 || Day > DaysInAMonth(Year, Month)) return false;
-    Result = static_cast<double>(DaysFromCivil(Year, static_cast<unsigned>(Month),
-                                               static_cast<unsigned>(Day)) +
-                                 kUnixEpochDay);
+    Result = static_cast<double>(
+        DaysFromCivil(Year, static_cast<unsigned>(Month), static_cast<unsigned>(Day)) +
+        kUnixEpochDay);
     return true;
 }
 
@@ -163,8 +163,8 @@ void DecodeTime(TDateTime DateTime, std::uint16_t& Hour, std::uint16_t& Min, std
 }
 
 void DecodeDateTime(TDateTime DateTime, std::uint16_t& Year, std::uint16_t& Month,
-                    std::uint16_t& Day, std::uint16_t& Hour, std::uint16_t& Min,
-                    std::uint16_t& Sec, std::uint16_t& MSec) {
+                    std::uint16_t& Day, std::uint16_t& Hour, std::uint16_t& Min, std::uint16_t& Sec,
+                    std::uint16_t& MSec) {
     DecodeDate(DateTime, Year, Month, Day);
     DecodeTime(DateTime, Hour, Min, Sec, MSec);
 }
@@ -184,10 +184,13 @@ TDateTime Now() {
     auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
     if (ms < 0) ms += 1000;
     return EncodeDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) +
-           EncodeTime(tm.tm_hour, tm.tm_min, std::min(tm.tm_sec, 59), static_cast<std::int32_t>(ms));
+           EncodeTime(tm.tm_hour, tm.tm_min, std::min(tm.tm_sec, 59),
+                      static_cast<std::int32_t>(ms));
 }
 
-TDateTime Date() { return std::trunc(Now()); }
+TDateTime Date() {
+    return std::trunc(Now());
+}
 
 TDateTime Time() {
     TDateTime n = Now();
@@ -257,19 +260,29 @@ public:
                     i += count;
                     break;
                 case 'M':
-                    if (count == 1) out_ += std::to_string(p_.mo);
-                    else if (count == 2) out_ += TwoDigits(p_.mo);
-                    else if (count == 3) out_ += s_.ShortMonthNames[p_.mo - 1];
-                    else out_ += s_.LongMonthNames[p_.mo - 1];
+                    if (count == 1)
+                        out_ += std::to_string(p_.mo);
+                    else if (count == 2)
+                        out_ += TwoDigits(p_.mo);
+                    else if (count == 3)
+                        out_ += s_.ShortMonthNames[p_.mo - 1];
+                    else
+                        out_ += s_.LongMonthNames[p_.mo - 1];
                     i += count;
                     break;
                 case 'D':
-                    if (count == 1) out_ += std::to_string(p_.d);
-                    else if (count == 2) out_ += TwoDigits(p_.d);
-                    else if (count == 3) out_ += s_.ShortDayNames[static_cast<std::size_t>(p_.dow - 1)];
-                    else if (count == 4) out_ += s_.LongDayNames[static_cast<std::size_t>(p_.dow - 1)];
-                    else if (count == 5) Append(s_.ShortDateFormat, depth + 1);
-                    else Append(s_.LongDateFormat, depth + 1);
+                    if (count == 1)
+                        out_ += std::to_string(p_.d);
+                    else if (count == 2)
+                        out_ += TwoDigits(p_.d);
+                    else if (count == 3)
+                        out_ += s_.ShortDayNames[static_cast<std::size_t>(p_.dow - 1)];
+                    else if (count == 4)
+                        out_ += s_.LongDayNames[static_cast<std::size_t>(p_.dow - 1)];
+                    else if (count == 5)
+                        Append(s_.ShortDateFormat, depth + 1);
+                    else
+                        Append(s_.LongDateFormat, depth + 1);
                     i += count;
                     break;
                 case 'H': {
@@ -340,7 +353,8 @@ public:
 private:
     static std::string Pad(int v, int width) {
         std::string s = std::to_string(v);
-        if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<std::size_t>(width) - s.size(), '0');
+        if (static_cast<int>(s.size()) < width)
+            s.insert(0, static_cast<std::size_t>(width) - s.size(), '0');
         return s;
     }
 
@@ -384,8 +398,14 @@ std::string FormatDateTime(const std::string& Format, TDateTime DateTime) {
     return FormatDateTime(Format, DateTime, FormatSettings);
 }
 
-std::string DateToStr(TDateTime DateTime) { return FormatDateTime("ddddd", DateTime); }
-std::string TimeToStr(TDateTime DateTime) { return FormatDateTime("tt", DateTime); }
-std::string DateTimeToStr(TDateTime DateTime) { return FormatDateTime("c", DateTime); }
+std::string DateToStr(TDateTime DateTime) {
+    return FormatDateTime("ddddd", DateTime);
+}
+std::string TimeToStr(TDateTime DateTime) {
+    return FormatDateTime("tt", DateTime);
+}
+std::string DateTimeToStr(TDateTime DateTime) {
+    return FormatDateTime("c", DateTime);
+}
 
 }  // namespace kro::platform

@@ -89,16 +89,19 @@ int FindFirst(const std::string& Path, std::int32_t Attr, TSearchRec& F) {
             attr |= faSymLink;
             if (::stat(full.c_str(), &st) != 0) attr |= faSysFile;  // dangling
         }
-        if (S_ISDIR(st.st_mode)) attr |= faDirectory;
-        else if (!S_ISREG(st.st_mode)) attr |= faSysFile;
+        if (S_ISDIR(st.st_mode))
+            attr |= faDirectory;
+        else if (!S_ISREG(st.st_mode))
+            attr |= faSysFile;
         if (name[0] == '.') attr |= faHidden;
         if ((st.st_mode & S_IWUSR) == 0) attr |= faReadOnly;
         if (attr & ~Attr & special) continue;
         std::int64_t size = S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
         F.Pending.push_back({name, size, attr, LocalTime(st.st_mtim.tv_sec, st.st_mtim.tv_nsec)});
     }
-    std::sort(F.Pending.begin(), F.Pending.end(),
-              [](const TSearchRec::Entry& a, const TSearchRec::Entry& b) { return a.name < b.name; });
+    std::sort(
+        F.Pending.begin(), F.Pending.end(),
+        [](const TSearchRec::Entry& a, const TSearchRec::Entry& b) { return a.name < b.name; });
     if (F.Pending.empty()) return ioFileNotFound;
     Fill(F);
     return 0;

@@ -8,7 +8,9 @@ namespace kro::platform {
 
 namespace {
 
-bool IsSep(char c) { return c == '/' || c == '\\'; }
+bool IsSep(char c) {
+    return c == '/' || c == '\\';
+}
 
 // Index one past the last separator (0 when there is none).
 std::size_t NameStart(const std::string& f) {
@@ -26,7 +28,9 @@ std::size_t ExtDot(const std::string& f) {
 
 }  // namespace
 
-std::string ExtractFilePath(const std::string& FileName) { return FileName.substr(0, NameStart(FileName)); }
+std::string ExtractFilePath(const std::string& FileName) {
+    return FileName.substr(0, NameStart(FileName));
+}
 
 std::string ExtractFileDir(const std::string& FileName) {
     std::size_t start = NameStart(FileName);
@@ -34,7 +38,9 @@ std::string ExtractFileDir(const std::string& FileName) {
     return FileName.substr(0, start);
 }
 
-std::string ExtractFileName(const std::string& FileName) { return FileName.substr(NameStart(FileName)); }
+std::string ExtractFileName(const std::string& FileName) {
+    return FileName.substr(NameStart(FileName));
+}
 
 std::string ExtractFileExt(const std::string& FileName) {
     std::size_t dot = ExtDot(FileName);

@@ -8,7 +8,9 @@ namespace kro::platform::runtime {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Checks the real-number grammar and reports where the exponent's sign is.
 bool RealShape(std::string_view t, bool& negativeExponent) {
@@ -82,7 +84,11 @@ bool ParseInteger(std::string_view t, std::int64_t& value) {
     return true;
 }
 
-bool ParseReal(std::string_view t, double& value) { return ParseRealT(t, value); }
-bool ParseReal(std::string_view t, long double& value) { return ParseRealT(t, value); }
+bool ParseReal(std::string_view t, double& value) {
+    return ParseRealT(t, value);
+}
+bool ParseReal(std::string_view t, long double& value) {
+    return ParseRealT(t, value);
+}
 
 }  // namespace kro::platform::runtime

@@ -21,11 +21,14 @@ void Randomize() {
     RandSeed = static_cast<std::int32_t>(static_cast<std::uint32_t>(u ^ (u >> 32)));
 }
 
-double Random() { return static_cast<double>(Next()) * (1.0 / 4294967296.0); }
+double Random() {
+    return static_cast<double>(Next()) * (1.0 / 4294967296.0);
+}
 
 std::int32_t Random(std::int32_t Range) {
     if (Range <= 0) return 0;
-    return static_cast<std::int32_t>((static_cast<std::uint64_t>(Next()) * static_cast<std::uint32_t>(Range)) >> 32);
+    return static_cast<std::int32_t>(
+        (static_cast<std::uint64_t>(Next()) * static_cast<std::uint32_t>(Range)) >> 32);
 }
 
 }  // namespace kro::platform

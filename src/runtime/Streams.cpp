@@ -13,16 +13,21 @@ namespace kro::platform {
 
 namespace {
 
-std::string Reason(int err) { return std::strerror(err); }
+std::string Reason(int err) {
+    return std::strerror(err);
+}
 
-[[noreturn]] void BadSeek() { throw EStreamError("Seek before the start of the stream"); }
+[[noreturn]] void BadSeek() {
+    throw EStreamError("Seek before the start of the stream");
+}
 
 }  // namespace
 
 // --- TStream --------------------------------------------------------------
 
 void TStream::ReadBuffer(void* Buffer, std::int64_t Count) {
-    if (Count < 0 || (Count > 0 && Read(Buffer, Count) != Count)) throw EReadError("Stream read error");
+    if (Count < 0 || (Count > 0 && Read(Buffer, Count) != Count))
+        throw EReadError("Stream read error");
 }
 
 void TStream::WriteBuffer(const void* Buffer, std::int64_t Count) {

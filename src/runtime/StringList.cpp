@@ -6,7 +6,9 @@ namespace kro::platform {
 
 namespace {
 
-unsigned char Fold(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
+unsigned char Fold(unsigned char c) {
+    return (c >= 'a' && c <= 'z') ? c - 32 : c;
+}
 
 [[noreturn]] void IndexError(std::int32_t i) {
     throw EStringListError("List index out of bounds (" + std::to_string(i) + ")");
@@ -17,7 +19,9 @@ unsigned char Fold(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c
 
 }  // namespace
 
-TStringList::TStringList(const TStringList& Other) : TPersistent(Other) { CopyFrom(Other); }
+TStringList::TStringList(const TStringList& Other) : TPersistent(Other) {
+    CopyFrom(Other);
+}
 
 TStringList& TStringList::operator=(const TStringList& Other) {
     if (this == &Other) return *this;
@@ -100,7 +104,9 @@ void TStringList::InsertItem(std::int32_t Index, const std::string& S, TObject* 
     Changed();
 }
 
-std::int32_t TStringList::Add(const std::string& S) { return AddObject(S, nullptr); }
+std::int32_t TStringList::Add(const std::string& S) {
+    return AddObject(S, nullptr);
+}
 
 std::int32_t TStringList::AddObject(const std::string& S, TObject* AObject) {
     std::int32_t index = Count();
@@ -126,7 +132,9 @@ void TStringList::AddStrings(const TStringList& Strings) {
     EndUpdate();
 }
 
-void TStringList::Insert(std::int32_t Index, const std::string& S) { InsertObject(Index, S, nullptr); }
+void TStringList::Insert(std::int32_t Index, const std::string& S) {
+    InsertObject(Index, S, nullptr);
+}
 
 void TStringList::InsertObject(std::int32_t Index, const std::string& S, TObject* AObject) {
     if (sorted_) SortedError();
@@ -193,8 +201,9 @@ bool TStringList::Find(const std::string& S, std::int32_t& Index) const {
         return false;
     }
     // First element not less than S: with duplicates, the first of the run.
-    auto it = std::lower_bound(items_.begin(), items_.end(), S,
-                               [this](const Item& a, const std::string& b) { return Compare(a.s, b) < 0; });
+    auto it = std::lower_bound(
+        items_.begin(), items_.end(), S,
+        [this](const Item& a, const std::string& b) { return Compare(a.s, b) < 0; });
     Index = static_cast<std::int32_t>(it - items_.begin());
     return it != items_.end() && Compare(it->s, S) == 0;
 }
@@ -273,10 +282,10 @@ std::string TStringList::DelimitedText() const {
     std::string out;
     for (std::size_t k = 0; k < items_.size(); ++k) {
         const std::string& s = items_[k].s;
-        bool quote = s.empty() || std::any_of(s.begin(), s.end(), [&](char c) {
-                         return static_cast<unsigned char>(c) <= ' ' || c == Delimiter ||
-                                c == QuoteChar;
-                     });
+        bool quote =
+            s.empty() || std::any_of(s.begin(), s.end(), [&](char c) {
+                return static_cast<unsigned char>(c) <= ' ' || c == Delimiter || c == QuoteChar;
+            });
         if (k > 0) out += Delimiter;
         if (!quote) {
             out += s;
@@ -413,7 +422,9 @@ void TStringList::SaveToFile(const std::string& FileName) const {
 
 // --- change notification ------------------------------------------------------
 
-void TStringList::BeginUpdate() { ++updateCount_; }
+void TStringList::BeginUpdate() {
+    ++updateCount_;
+}
 
 void TStringList::EndUpdate() {
     if (updateCount_ > 0 && --updateCount_ == 0 && pendingChange_) {

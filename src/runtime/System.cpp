@@ -14,8 +14,8 @@ namespace {
 
 std::string Demangle(const char* mangled) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> p(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                             std::free);
+    std::unique_ptr<char, void (*)(void*)> p(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
     std::string name = (status == 0 && p) ? std::string(p.get()) : std::string(mangled);
     // Keep only the last component of a qualified name, ignoring template
     // arguments ("kro::platform::TStringList" -> "TStringList").
@@ -23,8 +23,10 @@ std::string Demangle(const char* mangled) {
     std::size_t start = 0;
     for (std::size_t i = 0; i < name.size(); ++i) {
         char c = name[i];
-        if (c == '<') ++depth;
-        else if (c == '>') --depth;
+        if (c == '<')
+            ++depth;
+        else if (c == '>')
+            --depth;
         else if (depth == 0 && c == ':' && i + 1 < name.size() && name[i + 1] == ':') {
             start = i + 2;
             ++i;
@@ -57,11 +59,17 @@ void Erase(std::vector<TComponent*>& v, TComponent* c) {
 
 }  // namespace
 
-std::string TObject::ClassName() const { return Demangle(typeid(*this).name()); }
+std::string TObject::ClassName() const {
+    return Demangle(typeid(*this).name());
+}
 
-void TPersistent::Assign(const TPersistent& Source) { Source.AssignTo(*this); }
+void TPersistent::Assign(const TPersistent& Source) {
+    Source.AssignTo(*this);
+}
 
-void TPersistent::AssignTo(TPersistent& Dest) const { AssignError(this, Dest); }
+void TPersistent::AssignTo(TPersistent& Dest) const {
+    AssignError(this, Dest);
+}
 
 void TPersistent::AssignError(const TPersistent* Source, const TPersistent& Dest) {
     std::string from = Source ? Source->ClassName() : std::string("nil");
@@ -124,14 +132,18 @@ void TComponent::EndLoading() {
 
 void TComponent::SetDesigning(bool Value, bool SetChildren) {
     bool was = IsDesigning();
-    if (Value) state_.Include(csDesigning);
-    else state_.Exclude(csDesigning);
+    if (Value)
+        state_.Include(csDesigning);
+    else
+        state_.Exclude(csDesigning);
     if (was != Value) DesigningChanged();
     if (SetChildren)
         for (TComponent* c : components_) c->SetDesigning(Value, true);
 }
 
-void TComponent::Destroying() { state_.Include(csDestroying); }
+void TComponent::Destroying() {
+    state_.Include(csDestroying);
+}
 
 TComponent* TComponent::Components(std::int32_t Index) const {
     if (Index < 0 || Index >= ComponentCount())
@@ -150,8 +162,7 @@ void TComponent::InsertComponent(TComponent& AComponent) {
     if (AComponent.owner_ == this) return;
     if (&AComponent == this) throw EComponentError("A component cannot own itself");
     for (TComponent* o = this; o; o = o->owner_)
-        if (o == &AComponent)
-            throw EComponentError("A component cannot own one of its owners");
+        if (o == &AComponent) throw EComponentError("A component cannot own one of its owners");
     if (!AComponent.name_.empty() && FindComponent(AComponent.name_))
         throw EComponentError("A component named " + AComponent.name_ + " already exists");
     AComponent.DetachFromOwner();

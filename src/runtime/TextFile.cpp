@@ -14,7 +14,9 @@ namespace {
 
 constexpr int kCtrlZ = 26;
 
-bool IsBlank(int c) { return c != EOF && static_cast<unsigned char>(c) <= ' '; }
+bool IsBlank(int c) {
+    return c != EOF && static_cast<unsigned char>(c) <= ' ';
+}
 
 std::string PadLeft(std::string s, int width) {
     if (width > 0 && s.size() < static_cast<std::size_t>(width))
@@ -26,7 +28,9 @@ std::string PadLeft(std::string s, int width) {
 
 // --- number layouts -------------------------------------------------------
 
-std::string Str(std::int64_t Value, int Width) { return PadLeft(std::to_string(Value), Width); }
+std::string Str(std::int64_t Value, int Width) {
+    return PadLeft(std::to_string(Value), Width);
+}
 
 std::string Str(long double Value, int Width, int Decimals) {
     if (std::isnan(Value)) return PadLeft("Nan", Width);
@@ -89,9 +93,15 @@ void TTextFile::Open(TMode Mode, const char* How) {
     lastBreak_ = lbNone;
 }
 
-void TTextFile::Reset() { Open(fmInput, "rb"); }
-void TTextFile::Rewrite() { Open(fmOutput, "wb"); }
-void TTextFile::Append() { Open(fmOutput, "ab"); }
+void TTextFile::Reset() {
+    Open(fmInput, "rb");
+}
+void TTextFile::Rewrite() {
+    Open(fmOutput, "wb");
+}
+void TTextFile::Append() {
+    Open(fmOutput, "ab");
+}
 
 void TTextFile::Close() {
     if (Blocked()) return;
@@ -131,7 +141,9 @@ int TTextFile::Peek() {
     return c;
 }
 
-int TTextFile::Get() { return std::getc(file_); }
+int TTextFile::Get() {
+    return std::getc(file_);
+}
 
 bool TTextFile::Eof() {
     if (!CheckInput()) return true;
@@ -201,7 +213,8 @@ bool TTextFile::ReadToken(std::string& Token) {
         Fail(ioReadBeyondEnd, name_);
         return false;
     }
-    for (int c = Peek(); c != EOF && !IsBlank(c); c = Peek()) Token.push_back(static_cast<char>(Get()));
+    for (int c = Peek(); c != EOF && !IsBlank(c); c = Peek())
+        Token.push_back(static_cast<char>(Get()));
     return true;
 }
 

@@ -46,7 +46,9 @@ void TTypedFile::Reset() {
         Open("r+b", false);
 }
 
-void TTypedFile::Rewrite() { Open("w+b", false); }
+void TTypedFile::Rewrite() {
+    Open("w+b", false);
+}
 
 void TTypedFile::Close() {
     if (Blocked()) return;

@@ -31,9 +31,9 @@ TEST(DateTime, DayNumbersAcrossTheCalendar) {
         double day;
         int dow;  // 1 = Sunday
     } cases[] = {
-        {{1899, 12, 30}, 0, 7},      {{1899, 12, 29}, -1, 6},    {{1900, 3, 1}, 61, 5},
-        {{2000, 2, 29}, 36585, 3},   {{2024, 12, 12}, 45638, 5}, {{1600, 3, 1}, -109511, 4},
-        {{1, 1, 1}, -693593, 2},     {{9999, 12, 31}, 2958465, 6},
+        {{1899, 12, 30}, 0, 7},    {{1899, 12, 29}, -1, 6},      {{1900, 3, 1}, 61, 5},
+        {{2000, 2, 29}, 36585, 3}, {{2024, 12, 12}, 45638, 5},   {{1600, 3, 1}, -109511, 4},
+        {{1, 1, 1}, -693593, 2},   {{9999, 12, 31}, 2958465, 6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.day);
@@ -144,15 +144,15 @@ TEST(FormatDateTime, CodeTable) {
         {"yy yyyy", "24 2024"},
         {"h hh n nn s ss", "14 14 7 07 9 09"},
         {"z zzz", "45 045"},
-        {"hh:mm", "14:07"},                 // m after h is the minute
-        {"hh:nn:ss mm", "14:07:09 03"},     // after another code, m is the month again
+        {"hh:mm", "14:07"},              // m after h is the minute
+        {"hh:nn:ss mm", "14:07:09 03"},  // after another code, m is the month again
         {"dd/mm hh", "05/03 14"},
         {"h:nn am/pm", "2:07 pm"},
         {"h:nn AM/PM", "2:07 PM"},
         {"h:nn Am/Pm", "2:07 Pm"},
         {"h:nn a/p", "2:07 p"},
         {"h:nn ampm", "2:07 PM"},
-        {"hh 'am/pm'", "14 am/pm"},         // a quoted am/pm does not switch the clock
+        {"hh 'am/pm'", "14 am/pm"},  // a quoted am/pm does not switch the clock
         {"\"Day\" d 'of' mmmm", "Day 5 of March"},
         {"yyyy-mm-dd\"T\"hh:nn:ss.zzz", "2024-03-05T14:07:09.045"},
         {"mmddyyhhmm", "0305241407"},

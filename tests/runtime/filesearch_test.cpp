@@ -34,7 +34,8 @@ TEST(FileSearch, MasksAttributeFilterAndOrder) {
     EXPECT_EQ(Names(p + "?.*", 0), (V{"a.dat", "a.txt", "b.dat"}));
     EXPECT_EQ(Names(p + "*.*", 0), (V{"README", "a.dat", "a.txt", "b.dat"}));
     EXPECT_EQ(Names(p + "*.*", faDirectory), (V{"README", "a.dat", "a.txt", "b.dat", "sub.d"}));
-    EXPECT_EQ(Names(p + "*", faAnyFile), (V{".hidden", "README", "a.dat", "a.txt", "b.dat", "sub.d"}));
+    EXPECT_EQ(Names(p + "*", faAnyFile),
+              (V{".hidden", "README", "a.dat", "a.txt", "b.dat", "sub.d"}));
 
     TSearchRec r;
     ASSERT_EQ(FindFirst(p + "b.dat", faAnyFile, r), 0);
@@ -56,10 +57,17 @@ TEST(FileSearch, MaskMatching) {
         const char* mask;
         bool match;
     } cases[] = {
-        {"abc", "a*c", true},      {"ac", "a*c", true},         {"abcd", "a*c", false},
-        {"abc", "a?c", true},      {"ac", "a?c", false},        {"a.b.c", "*.c", true},
-        {"Makefile", "*.*", true}, {"abc", "ABC", false},       {"aXbXc", "a*b*c", true},
-        {"aaaaaaaaab", "*a*a*a*b", true}, {"aaaaaaaaaa", "*a*a*a*b", false},
+        {"abc", "a*c", true},
+        {"ac", "a*c", true},
+        {"abcd", "a*c", false},
+        {"abc", "a?c", true},
+        {"ac", "a?c", false},
+        {"a.b.c", "*.c", true},
+        {"Makefile", "*.*", true},
+        {"abc", "ABC", false},
+        {"aXbXc", "a*b*c", true},
+        {"aaaaaaaaab", "*a*a*a*b", true},
+        {"aaaaaaaaaa", "*a*a*a*b", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " ~ " + c.mask);

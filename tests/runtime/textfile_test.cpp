@@ -80,11 +80,11 @@ TEST(TextFileRead, BadTokensAndEndOfFileAreErrors) {
         bool integer;
         int code;
     } cases[] = {
-        {"12abc", true, ioInvalidNumber},     {"1.5", true, ioInvalidNumber},
+        {"12abc", true, ioInvalidNumber},       {"1.5", true, ioInvalidNumber},
         {"99999999999", true, ioInvalidNumber}, {"--3", true, ioInvalidNumber},
-        {".E5", false, ioInvalidNumber},      {"1e", false, ioInvalidNumber},
-        {"1,5", false, ioInvalidNumber},      {"inf", false, ioInvalidNumber},
-        {"1e999", false, ioInvalidNumber},    {"  \r\n ", true, ioReadBeyondEnd},
+        {".E5", false, ioInvalidNumber},        {"1e", false, ioInvalidNumber},
+        {"1,5", false, ioInvalidNumber},        {"inf", false, ioInvalidNumber},
+        {"1e999", false, ioInvalidNumber},      {"  \r\n ", true, ioReadBeyondEnd},
         {"", false, ioReadBeyondEnd},
     };
     for (const auto& c : cases) {
@@ -177,9 +177,9 @@ TEST(TextFileWrite, RealLayouts) {
         {-1234.5L, -1, -1, "-1.23450000000000E+0003"},
         {1.5e-300L, 12, -1, " 1.500E-0300"},
         {0.0L, 10, -1, " 0.0E+0000"},
-        {9.99L, 10, -1, " 1.0E+0001"},   // rounding carries into the exponent
+        {9.99L, 10, -1, " 1.0E+0001"},  // rounding carries into the exponent
         {123.0L, 4, -1, " 1.2E+0002"},  // too narrow: at least one decimal
-        {2.5L, 0, 0, "2"},               // round half to even, like the value itself
+        {2.5L, 0, 0, "2"},              // round half to even, like the value itself
         {-0.004L, 6, 2, " -0.00"},
         {1e20L, 0, 1, "100000000000000000000.0"},
         {NAN, 5, -1, "  Nan"},

@@ -11,7 +11,9 @@ using namespace kro::platform;
 
 namespace {
 using Rec = std::array<std::uint8_t, 4>;
-Rec R(std::uint8_t v) { return {v, std::uint8_t(v + 1), std::uint8_t(v + 2), std::uint8_t(v + 3)}; }
+Rec R(std::uint8_t v) {
+    return {v, std::uint8_t(v + 1), std::uint8_t(v + 2), std::uint8_t(v + 3)};
+}
 }  // namespace
 
 TEST(TTypedFile, SequentialAndRandomAccess) {
@@ -25,7 +27,7 @@ TEST(TTypedFile, SequentialAndRandomAccess) {
 
     f.WriteRecord(1, R(99));  // overwrite in place
     Rec r{};
-    f.ReadRecord(2, r);       // a read right after a write sees the file
+    f.ReadRecord(2, r);  // a read right after a write sees the file
     EXPECT_EQ(r, R(20));
     f.Seek(0);
     f.Read(r);

@@ -22,7 +22,7 @@ namespace kro::platform {
 
 using TDateTime = double;
 
-inline constexpr double MinDateTime = -693593.0;  // 0001-01-01 00:00
+inline constexpr double MinDateTime = -693593.0;         // 0001-01-01 00:00
 inline constexpr double MaxDateTime = 2958465.99999999;  // 9999-12-31 23:59:59.999
 inline constexpr std::int32_t HoursPerDay = 24;
 inline constexpr std::int32_t MinsPerDay = 24 * 60;
@@ -51,8 +51,8 @@ void DecodeDate(TDateTime DateTime, std::uint16_t& Year, std::uint16_t& Month, s
 void DecodeTime(TDateTime DateTime, std::uint16_t& Hour, std::uint16_t& Min, std::uint16_t& Sec,
                 std::uint16_t& MSec);
 void DecodeDateTime(TDateTime DateTime, std::uint16_t& Year, std::uint16_t& Month,
-                    std::uint16_t& Day, std::uint16_t& Hour, std::uint16_t& Min,
-                    std::uint16_t& Sec, std::uint16_t& MSec);
+                    std::uint16_t& Day, std::uint16_t& Hour, std::uint16_t& Min, std::uint16_t& Sec,
+                    std::uint16_t& MSec);
 bool TryDecodeDate(TDateTime DateTime, std::uint16_t& Year, std::uint16_t& Month,
                    std::uint16_t& Day);
 // 1 = Sunday .. 7 = Saturday.
@@ -77,9 +77,9 @@ struct TFormatSettings {
     std::string TimePMString = "PM";
     std::array<std::string, 12> ShortMonthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    std::array<std::string, 12> LongMonthNames{"January", "February", "March",     "April",
-                                               "May",     "June",     "July",      "August",
-                                               "September", "October", "November", "December"};
+    std::array<std::string, 12> LongMonthNames{"January",   "February", "March",    "April",
+                                               "May",       "June",     "July",     "August",
+                                               "September", "October",  "November", "December"};
     std::array<std::string, 7> ShortDayNames{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     std::array<std::string, 7> LongDayNames{"Sunday",   "Monday", "Tuesday", "Wednesday",
                                             "Thursday", "Friday", "Saturday"};

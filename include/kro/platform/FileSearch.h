@@ -28,8 +28,8 @@ enum : std::int32_t {
     faSysFile = 0x04,   // a device, pipe, socket or dangling link
     faVolumeID = 0x08,  // never set here
     faDirectory = 0x10,
-    faArchive = 0x20,   // never set here
-    faSymLink = 0x40,   // the entry is a symbolic link (attributes are its target's)
+    faArchive = 0x20,  // never set here
+    faSymLink = 0x40,  // the entry is a symbolic link (attributes are its target's)
     faAnyFile = 0x7F,
 };
 
@@ -40,7 +40,7 @@ struct TSearchRec {
     std::string Name;       // the entry's name, without directory
     std::int64_t Size = 0;  // bytes, 0 for directories
     std::int32_t Attr = 0;
-    TDateTime Time = 0;     // last modification, local time
+    TDateTime Time = 0;  // last modification, local time
 
     // The search in progress; owned by the record, released by FindClose.
     struct Entry {

@@ -79,7 +79,8 @@ public:
     void Sort();
     // Sorts by a caller's comparison returning <0, 0, >0 (stable). A sorted
     // list refuses, since its order is the one of the comparison.
-    void CustomSort(const std::function<int(const TStringList&, std::int32_t, std::int32_t)>& Compare);
+    void CustomSort(
+        const std::function<int(const TStringList&, std::int32_t, std::int32_t)>& Compare);
 
     // Every string followed by CR LF. SetText splits at CR LF, LF or CR; a
     // line end at the very end does not add an empty string.

@@ -106,9 +106,7 @@ public:
     void Write(double V, int Width = -1, int Decimals = -1) {
         Write(Str(static_cast<long double>(V), Width, Decimals));
     }
-    void Write(long double V, int Width = -1, int Decimals = -1) {
-        Write(Str(V, Width, Decimals));
-    }
+    void Write(long double V, int Width = -1, int Decimals = -1) { Write(Str(V, Width, Decimals)); }
     void Write(bool V, int Width = 0) { Write(std::string(V ? "TRUE" : "FALSE"), Width); }
     void WriteLn() { Write(LineBreak); }
     void WriteLn(const std::string& S, int Width = 0) {
