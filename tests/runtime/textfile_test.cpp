@@ -176,6 +176,7 @@ TEST(TextFileWrite, RealLayouts) {
         {1.5L, -1, -1, " 1.50000000000000E+0000"},
         {-1234.5L, -1, -1, "-1.23450000000000E+0003"},
         {1.5e-300L, 12, -1, " 1.500E-0300"},
+        {12.345L, 13, -1, " 1.2345E+0001"},  // table files: width = precision + 8
         {0.0L, 10, -1, " 0.0E+0000"},
         {9.99L, 10, -1, " 1.0E+0001"},  // rounding carries into the exponent
         {123.0L, 4, -1, " 1.2E+0002"},  // too narrow: at least one decimal
