@@ -1,5 +1,7 @@
 #include "kro/platform/TextFile.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -89,6 +91,14 @@ void TTextFile::Open(TMode Mode, const char* How) {
     errno = 0;
     file_ = std::fopen(name_.c_str(), How);
     if (!file_) return Fail(IOErrorFromErrno(errno), name_);
+    // A directory opens for reading on this system but is no text file.
+    struct stat st {};
+    if (::fstat(::fileno(file_), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fclose(file_);
+        file_ = nullptr;
+        return Fail(ioAccessDenied, name_);
+    }
+    bufPos_ = bufLen_ = 0;
     mode_ = Mode;
     lastBreak_ = lbNone;
 }
@@ -135,14 +145,26 @@ bool TTextFile::CheckOutput() {
     return false;
 }
 
+bool TTextFile::Fill() {
+    if (bufPos_ < bufLen_) return true;
+    if (buf_.empty()) buf_.resize(1 << 16);
+    bufPos_ = 0;
+    bufLen_ = std::fread(buf_.data(), 1, buf_.size(), file_);
+    if (bufLen_ == 0 && std::ferror(file_)) {
+        std::clearerr(file_);
+        Fail(ioReadBeyondEnd, name_);
+    }
+    return bufLen_ > 0;
+}
+
 int TTextFile::Peek() {
-    int c = std::getc(file_);
-    if (c != EOF) std::ungetc(c, file_);
-    return c;
+    if (bufPos_ == bufLen_ && !Fill()) return EOF;
+    return static_cast<unsigned char>(buf_[bufPos_]);
 }
 
 int TTextFile::Get() {
-    return std::getc(file_);
+    if (bufPos_ == bufLen_ && !Fill()) return EOF;
+    return static_cast<unsigned char>(buf_[bufPos_++]);
 }
 
 bool TTextFile::Eof() {

@@ -1,5 +1,6 @@
 #include "kro/platform/TypedFile.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -34,6 +35,12 @@ void TTypedFile::Open(const char* How, bool ReadOnly) {
     errno = 0;
     file_ = std::fopen(name_.c_str(), How);
     if (!file_) return Fail(IOErrorFromErrno(errno), name_);
+    struct stat st {};
+    if (::fstat(::fileno(file_), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fclose(file_);
+        file_ = nullptr;
+        return Fail(ioAccessDenied, name_);
+    }
     readOnly_ = ReadOnly;
     lastWasWrite_ = false;
 }

@@ -192,3 +192,37 @@ TEST(TextFileWrite, RealLayouts) {
     }
     EXPECT_EQ(Str(std::int64_t{-5}, 4), "  -5");
 }
+
+TEST(TextFile, LongFilesRoundTripAcrossBufferBoundaries) {
+    kro_test::TempDir dir;
+    TTextFile w(dir.File("big.txt"));
+    w.Rewrite();
+    const std::size_t n = 30000;  // well past one read buffer
+    for (std::size_t i = 0; i < n; ++i) {
+        w.Write(i, 7);
+        w.Write(static_cast<double>(i) / 8, 12, 3);
+        if (i % 5 == 4) w.WriteLn();
+    }
+    w.Close();
+
+    TTextFile r(dir.File("big.txt"));
+    r.Reset();
+    std::size_t count = 0;
+    while (!r.SeekEof()) {
+        std::int64_t k = -1;
+        double x = -1;
+        r.Read(k, x);
+        ASSERT_EQ(k, static_cast<std::int64_t>(count));
+        ASSERT_EQ(x, static_cast<double>(count) / 8);
+        ++count;
+    }
+    EXPECT_EQ(count, n);
+
+    TTextFile d(dir.Path().string());  // a directory is not a text file
+    try {
+        d.Reset();
+        FAIL();
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.ErrorCode, ioAccessDenied);
+    }
+}

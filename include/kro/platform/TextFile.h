@@ -12,7 +12,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "kro/platform/FileError.h"
 
@@ -108,6 +110,16 @@ public:
     }
     void Write(long double V, int Width = -1, int Decimals = -1) { Write(Str(V, Width, Decimals)); }
     void Write(bool V, int Width = 0) { Write(std::string(V ? "TRUE" : "FALSE"), Width); }
+    // Any other integer type (sizes, counts ...).
+    template <typename I>
+    requires(std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, char> &&
+             !std::is_same_v<I, std::int32_t> &&
+             !std::is_same_v<I, std::int64_t>) void Write(I V, int Width = 0) {
+        if constexpr (std::is_unsigned_v<I> && sizeof(I) >= sizeof(std::int64_t))
+            Write(std::to_string(V), Width);
+        else
+            Write(Str(static_cast<std::int64_t>(V), Width));
+    }
     void WriteLn() { Write(LineBreak); }
     void WriteLn(const std::string& S, int Width = 0) {
         Write(S, Width);
@@ -119,8 +131,9 @@ public:
 private:
     bool CheckInput();
     bool CheckOutput();
-    int Peek();  // next byte or EOF, not consumed
-    int Get();   // next byte or EOF
+    bool Fill();  // refills the read buffer; false at the end of the file
+    int Peek();   // next byte or EOF, not consumed
+    int Get();    // next byte or EOF
     void SkipLine();
     // Collects the next blank-delimited token; false (with the error set)
     // when the file ends first.
@@ -129,6 +142,8 @@ private:
 
     std::string name_;
     std::FILE* file_ = nullptr;
+    std::vector<char> buf_;  // read buffer: the reader peeks at every byte
+    std::size_t bufPos_ = 0, bufLen_ = 0;
     TMode mode_ = fmClosed;
     TLineBreak lastBreak_ = lbNone;
 };
