@@ -6,8 +6,24 @@ namespace kro::platform {
 
 namespace {
 
+// Upper-case folding of Windows-1252 letters, so that "müller" and "MÜLLER"
+// are the same name: ASCII, the accented Latin-1 range and the four letters
+// the code page adds (š œ ž ÿ).
 unsigned char Fold(unsigned char c) {
-    return (c >= 'a' && c <= 'z') ? c - 32 : c;
+    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
+    switch (c) {
+        case 0x9A:
+            return 0x8A;
+        case 0x9C:
+            return 0x8C;
+        case 0x9E:
+            return 0x8E;
+        case 0xFF:
+            return 0x9F;
+        default:
+            return c;
+    }
 }
 
 [[noreturn]] void IndexError(std::int32_t i) {

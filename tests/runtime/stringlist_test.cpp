@@ -27,6 +27,9 @@ TEST(TStringList, EditingAndIndexErrors) {
     l.Exchange(0, 1);
     EXPECT_EQ(All(l), (V{"d", "c", "a"}));
     EXPECT_EQ(l.IndexOf("A"), 2);  // case-insensitive by default
+    l.Add("M\xFCller");            // Windows-1252 u-umlaut
+    EXPECT_EQ(l.IndexOf("M\xDCLLER"), 3);
+    l.Delete(3);
     l.SetCaseSensitive(true);
     EXPECT_EQ(l.IndexOf("A"), -1);
 

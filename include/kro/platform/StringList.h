@@ -17,8 +17,8 @@ enum TDuplicates : std::uint8_t { dupIgnore, dupAccept, dupError };
 
 // Indices are 0-based, as string lists classically are; an index out of range
 // raises EStringListError "List index out of bounds (i)". Comparisons ignore
-// letter case unless CaseSensitive is set (ASCII letters; other bytes compare
-// by code).
+// letter case unless CaseSensitive is set (the letters of Windows-1252,
+// accented ones included); other bytes compare by code.
 //
 // Objects: each string may carry a TObject pointer that the list does NOT
 // own; it is the caller's job to keep it alive while it is in the list.
