@@ -114,7 +114,8 @@ void TTextFile::Append() {
 }
 
 void TTextFile::Close() {
-    if (Blocked()) return;
+    // Closing works even while an error is pending, so that an unchecked
+    // failure never keeps the file open; the pending code is kept.
     if (!file_) return Fail(ioFileNotOpen, name_);
     bool bad = std::ferror(file_) != 0;
     if (std::fclose(file_) != 0) bad = true;

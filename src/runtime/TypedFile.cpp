@@ -58,7 +58,7 @@ void TTypedFile::Rewrite() {
 }
 
 void TTypedFile::Close() {
-    if (Blocked()) return;
+    // Closes even while an error is pending; the pending code is kept.
     if (!file_) return Fail(ioFileNotOpen, name_);
     bool bad = std::fclose(file_) != 0;
     file_ = nullptr;

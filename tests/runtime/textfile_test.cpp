@@ -130,6 +130,10 @@ TEST(TextFileIOResult, PendingErrorBlocksUntilQueried) {
     f.Read(c);
     EXPECT_EQ(c, 9);
     EXPECT_EQ(f.IOResult(), 0);
+    f.Read(c);  // nothing left: pending ioReadBeyondEnd
+    f.Close();  // still closes, and keeps the pending code
+    EXPECT_FALSE(f.IsOpen());
+    EXPECT_EQ(f.IOResult(), ioReadBeyondEnd);
 
     // With checks on the same failures raise, with the code and the name.
     TTextFile g(dir.File("missing.txt"));

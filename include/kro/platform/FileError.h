@@ -35,8 +35,8 @@ int IOErrorFromErrno(int Errno);
 // The error policy of a file object. By default a failed operation raises
 // EInOutError. With SetIOChecks(false) the failure is remembered instead:
 // IOResult() returns it (and clears it), and while it is pending every
-// further operation on the file does nothing, so a sequence of reads can be
-// checked once at its end.
+// further operation on the file does nothing - except Close, which always
+// releases the file - so a sequence of reads can be checked once at its end.
 class TIOErrorState {
 public:
     void SetIOChecks(bool On) { checks_ = On; }
