@@ -10,14 +10,16 @@
 namespace kro::DUreza {
 
 void NewColorOfClassItems(TItemList& l, TColor color, std::uint8_t cls) {
-    for (PDrawCan p = l.First(); p != l.Last(); p = p->next())
-        if (cls == 255 || p->ClassNum == cls) p->Color = color;
+    l.ForEach([&](TDrawCan& t) {
+        if (cls == 255 || t.ClassNum == cls) t.Color = color;
+    });
 }
 
 void MarkAllItems(TItemList& l, ItemType kind, std::uint8_t cls) {
     if (cls == 255 || kind == tkNone) return;
-    for (PDrawCan p = l.First(); p != l.Last(); p = p->next())
-        if (MatchesKind(kind, p->ElemType)) p->ClassNum = cls;
+    l.ForEach([&](TDrawCan& t) {
+        if (MatchesKind(kind, t.ElemType)) t.ClassNum = cls;
+    });
 }
 
 std::int32_t MarkItemsInWindow(TItemList& l, double x1, double y1, double x2, double y2,
@@ -26,13 +28,12 @@ std::int32_t MarkItemsInWindow(TItemList& l, double x1, double y1, double x2, do
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
     std::int32_t n = 0;
-    for (PDrawCan p = l.First(); p != l.Last(); p = p->next()) {
-        if (!MatchesKind(kind, p->ElemType)) continue;
-        if (p->X >= x1 && p->X <= x2 && p->Y >= y1 && p->Y <= y2) {
-            p->ClassNum = cls;
+    l.ForEach([&](TDrawCan& t) {
+        if (MatchesKind(kind, t.ElemType) && t.X >= x1 && t.X <= x2 && t.Y >= y1 && t.Y <= y2) {
+            t.ClassNum = cls;
             ++n;
         }
-    }
+    });
     return n;
 }
 
@@ -51,13 +52,14 @@ void ScaleItem(TDrawCan& t, double fx, double ox, double fy, double oy) {
 }
 
 void ScaleAllItems(TItemList& l, double fx, double ox, double fy, double oy) {
-    for (PDrawCan p = l.First(); p != l.Last(); p = p->next()) ScaleItem(*p, fx, ox, fy, oy);
+    l.ForEach([&](TDrawCan& t) { ScaleItem(t, fx, ox, fy, oy); });
 }
 
 void ScaleSelectedItems(TItemList& l, double fx, double ox, double fy, double oy,
                         std::uint8_t cls) {
-    for (PDrawCan p = l.First(); p != l.Last(); p = p->next())
-        if (p->ClassNum == cls) ScaleItem(*p, fx, ox, fy, oy);
+    l.ForEach([&](TDrawCan& t) {
+        if (t.ClassNum == cls) ScaleItem(t, fx, ox, fy, oy);
+    });
 }
 
 PDrawCan FindNearestItemReal(const TItemList& l, double x, double y, ItemType kind,
@@ -67,17 +69,17 @@ PDrawCan FindNearestItemReal(const TItemList& l, double x, double y, ItemType ki
     // (its squared distance may exceed the largest double).
     long double bestD = std::numeric_limits<long double>::infinity();
     if (kind != tkNone) {
-        for (PDrawCan p = l.First(); p != l.Last(); p = p->next()) {
-            if (!MatchesKind(kind, p->ElemType)) continue;
-            if (cls < 255 && p->ClassNum != cls) continue;
-            long double dx = static_cast<long double>(p->X) - x;
-            long double dy = static_cast<long double>(p->Y) - y;
+        l.ForEach([&](const TDrawCan& t) {
+            if (!MatchesKind(kind, t.ElemType)) return;
+            if (cls < 255 && t.ClassNum != cls) return;
+            long double dx = static_cast<long double>(t.X) - x;
+            long double dy = static_cast<long double>(t.Y) - y;
             long double d = dx * dx + dy * dy;
-            if (d < bestD) {
+            if (d < bestD) {  // strictly: the earlier item wins a tie
                 bestD = d;
-                best = p;
+                best = const_cast<PDrawCan>(&t);
             }
-        }
+        });
     }
     dist = static_cast<double>(std::sqrt(best ? bestD : RcMaxDouble));
     return best;
@@ -95,11 +97,11 @@ void FindMinMax(const TItemList& l, double xLo, double yLo, double xHi, double y
             if (y > mxy) mxy = y;
         }
     };
-    for (PDrawCan p = l.First(); p != l.Last(); p = p->next()) {
-        if (IsRelPix(p->ElemType)) continue;
-        take(p->X, p->Y);
-        if (HasSecondPoint(p->ElemType)) take(p->X2(), p->Y2());
-    }
+    l.ForEach([&](const TDrawCan& t) {
+        if (IsRelPix(t.ElemType)) return;
+        take(t.X, t.Y);
+        if (HasSecondPoint(t.ElemType)) take(t.X2(), t.Y2());
+    });
     minX = mnx, minY = mny, maxX = mxx, maxY = mxy;
 }
 
@@ -134,38 +136,62 @@ void WidenSingleValue(double& mn, double& mx, bool logAxis) {
 
 }  // namespace
 
-void LLCalcExtents(const TDrawCan* first, double margin, bool logX, bool logY, double& xMin,
-                   double& yMin, double& xMax, double& yMax) {
+namespace {
+
+// Accumulates the world points of items for the extents.
+struct TExtentsAcc {
     long double mnx = RcMaxDouble, mny = RcMaxDouble, mxx = -RcMaxDouble, mxy = -RcMaxDouble;
     bool any = false;  // a world point was seen (pixel-relative moves have none)
-    auto take = [&](long double x, long double y) {
+
+    void Take(long double x, long double y) {
         any = true;
         if (x < mnx) mnx = x;
         if (x > mxx) mxx = x;
         if (y < mny) mny = y;
         if (y > mxy) mxy = y;
-    };
-    for (const TDrawCan* p = first; p != nullptr && p->ElemType != tkNone; p = p->next()) {
-        if (IsRelPix(p->ElemType)) continue;
-        if (p->ElemType == tkEllipse) {
-            take(static_cast<long double>(p->X) - p->X2(), static_cast<long double>(p->Y) - p->Y2());
-            take(static_cast<long double>(p->X) + p->X2(), static_cast<long double>(p->Y) + p->Y2());
-            continue;
+    }
+    void Add(const TDrawCan& t) {
+        if (IsRelPix(t.ElemType)) return;
+        if (t.ElemType == tkEllipse) {
+            const long double x = t.X, y = t.Y, hx = t.X2(), hy = t.Y2();
+            Take(x - hx, y - hy);
+            Take(x + hx, y + hy);
+            return;
         }
-        take(p->X, p->Y);
-        if (HasSecondPoint(p->ElemType)) take(p->X2(), p->Y2());
+        Take(t.X, t.Y);
+        if (HasSecondPoint(t.ElemType)) Take(t.X2(), t.Y2());
     }
-    if (any) {
-        long double m = static_cast<long double>(margin) / 100;
-        WidenByMargin(mnx, mxx, m, logX);
-        WidenByMargin(mny, mxy, m, logY);
-    } else {
-        mnx = mny = mxx = mxy = 0;
+    void Finish(double margin, bool logX, bool logY, double& xMin, double& yMin, double& xMax,
+                double& yMax) {
+        if (any) {
+            long double m = static_cast<long double>(margin) / 100;
+            WidenByMargin(mnx, mxx, m, logX);
+            WidenByMargin(mny, mxy, m, logY);
+        } else {
+            mnx = mny = mxx = mxy = 0;
+        }
+        xMin = static_cast<double>(mnx), yMin = static_cast<double>(mny);
+        xMax = static_cast<double>(mxx), yMax = static_cast<double>(mxy);
+        WidenSingleValue(xMin, xMax, logX);
+        WidenSingleValue(yMin, yMax, logY);
     }
-    xMin = static_cast<double>(mnx), yMin = static_cast<double>(mny);
-    xMax = static_cast<double>(mxx), yMax = static_cast<double>(mxy);
-    WidenSingleValue(xMin, xMax, logX);
-    WidenSingleValue(yMin, yMax, logY);
+};
+
+}  // namespace
+
+void LLCalcExtents(const TDrawCan* first, double margin, bool logX, bool logY, double& xMin,
+                   double& yMin, double& xMax, double& yMax) {
+    TExtentsAcc acc;
+    for (const TDrawCan* p = first; p != nullptr && p->ElemType != tkNone; p = p->next())
+        acc.Add(*p);
+    acc.Finish(margin, logX, logY, xMin, yMin, xMax, yMax);
+}
+
+void LLCalcExtents(const TItemList& l, double margin, bool logX, bool logY, double& xMin,
+                   double& yMin, double& xMax, double& yMax) {
+    TExtentsAcc acc;
+    l.ForEach([&](const TDrawCan& t) { acc.Add(t); });
+    acc.Finish(margin, logX, logY, xMin, yMin, xMax, yMax);
 }
 
 }  // namespace kro::DUreza

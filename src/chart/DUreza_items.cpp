@@ -1,19 +1,15 @@
 // The item record, the item list with its block storage, and the adders.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "kro/chart/DUrezaItems.h"
 
 namespace kro::DUreza {
 
-static_assert(sizeof(TDrawCan) <= 96, "an item must fit the per-item memory budget");
+static_assert(sizeof(TDrawCan) == 88, "an item with its links packs into 88 bytes");
 
 namespace {
-
-// Blocks grow from a few items (small charts stay small) to a size where
-// the allocation is a negligible share of the per-item cost.
-constexpr std::size_t kFirstBlock = 16;
-constexpr std::size_t kLargestBlock = 4096;
 
 template <typename T>
 void PutLE(std::span<std::uint8_t, kItemRecordSize> out, std::size_t off, T v) {
@@ -56,11 +52,11 @@ void TDrawCan::ToRecord(std::span<std::uint8_t, kItemRecordSize> out) const {
     PutLE(out, 16, Y);
     PutLE(out, 24, Color);
     out[28] = PenStyle;
-    std::copy(Pad29.begin(), Pad29.end(), out.begin() + 29);
+    out[29] = out[30] = out[31] = 0;
     PutLE(out, 32, DataTag);
     out[36] = LineWidth;
     out[37] = ClassNum;
-    std::copy(Pad38.begin(), Pad38.end(), out.begin() + 38);
+    out[38] = out[39] = 0;
     out[40] = ElemType;
     std::copy(KindData.begin(), KindData.end(), out.begin() + 41);
 }
@@ -70,11 +66,9 @@ void TDrawCan::FromRecord(std::span<const std::uint8_t, kItemRecordSize> in) {
     Y = GetLE<double>(in, 16);
     Color = GetLE<TColor>(in, 24);
     PenStyle = in[28];
-    std::copy(in.begin() + 29, in.begin() + 32, Pad29.begin());
     DataTag = GetLE<std::int32_t>(in, 32);
     LineWidth = in[36];
     ClassNum = in[37];
-    std::copy(in.begin() + 38, in.begin() + 40, Pad38.begin());
     ElemType = static_cast<ItemType>(in[40]);
     std::copy(in.begin() + 41, in.end(), KindData.begin());
 }
@@ -85,7 +79,19 @@ bool IsStorableKind(int kind) {
 
 // ---- TItemList
 
-TItemList::TItemList() { ResetTail(); }
+namespace {
+// Ids only need to differ between lists alive at the same time; a wrap
+// after four billion lists skips 0, the id of detached items.
+std::uint32_t NextListId() {
+    static std::atomic<std::uint32_t> counter{0};
+    std::uint32_t id;
+    do id = ++counter;
+    while (id == 0);
+    return id;
+}
+}  // namespace
+
+TItemList::TItemList() : id_(NextListId()) { ResetTail(); }
 
 TItemList::~TItemList() = default;
 
@@ -94,11 +100,12 @@ PDrawCan TItemList::NewRecord() {
     if (freeList_ != nullptr) {
         p = freeList_;
         freeList_ = p->next_;
+        ordered_ = false;  // this slot lies before later appends in memory
         *p = TDrawCan{};  // a new tail starts blank, not with a removed item's values
         p->next_ = nullptr;
     } else {
         if (blockUsed_ == blockSize_) {
-            std::size_t n = blockSize_ == 0 ? kFirstBlock : std::min(blockSize_ * 2, kLargestBlock);
+            std::size_t n = BlockCapacity(blocks_.size());
             blocks_.push_back(std::make_unique<TDrawCan[]>(n));
             blockSize_ = n;
             blockUsed_ = 0;
@@ -107,13 +114,13 @@ PDrawCan TItemList::NewRecord() {
         p = &blocks_.back()[blockUsed_++];
     }
     p->prev_ = nullptr;
-    p->list_ = this;
+    p->listId_ = id_;
     return p;
 }
 
 void TItemList::FreeRecord(PDrawCan p) {
     // A stale pointer to a freed item is then refused by Contains.
-    p->list_ = nullptr;
+    p->listId_ = 0;
     p->prev_ = nullptr;
     p->next_ = freeList_;
     freeList_ = p;
@@ -204,6 +211,7 @@ std::int32_t TItemList::RemoveByClass(std::uint8_t cls) {
 
 void TItemList::Clear() {
     freeList_ = nullptr;
+    ordered_ = true;
     blocks_.clear();
     blocks_.shrink_to_fit();
     blockUsed_ = blockSize_ = reserved_ = 0;

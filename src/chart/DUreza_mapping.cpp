@@ -104,19 +104,19 @@ PDrawCan FindNearestItemScreen(const TItemList& l, const TMapping& m, double x, 
     if (kind != tkNone) {
         std::int32_t qx, qy;
         R2M(m, x, y, qx, qy);
-        for (PDrawCan p = l.First(); p != l.Last(); p = p->next()) {
-            if (!MatchesKind(kind, p->ElemType)) continue;
-            if (cls < 255 && p->ClassNum != cls) continue;
+        l.ForEach([&](const TDrawCan& t) {
+            if (!MatchesKind(kind, t.ElemType)) return;
+            if (cls < 255 && t.ClassNum != cls) return;
             std::int32_t ix, iy;
-            R2M(m, p->X, p->Y, ix, iy);
+            R2M(m, t.X, t.Y, ix, iy);
             double dx = static_cast<double>(ix) - qx;
             double dy = static_cast<double>(iy) - qy;
             double d = dx * dx + dy * dy;
             if (d < bestD) {
                 bestD = d;
-                best = p;
+                best = const_cast<PDrawCan>(&t);
             }
-        }
+        });
     }
     dist = best ? std::sqrt(bestD) : static_cast<double>(std::sqrt(RcMaxDouble));
     return best;

@@ -176,7 +176,11 @@ TEST(DUrezaItemRecord, FieldsSitAtTheirFileOffsets) {
     r.FromRecord(in);
     std::array<std::uint8_t, kItemRecordSize> out{};
     r.ToRecord(out);
-    EXPECT_TRUE(std::equal(in.begin() + 8, in.end(), out.begin() + 8));
+    // Every field byte survives; padding (29..31, 38..39) is written as 0.
+    for (std::size_t i = 8; i < kItemRecordSize; ++i) {
+        const bool pad = (i >= 29 && i <= 31) || i == 38 || i == 39;
+        EXPECT_EQ(out[i], pad ? 0 : in[i]) << i;
+    }
 }
 
 TEST(DUrezaItemRecord, TextFromAFileNeverReadsPastItsField) {

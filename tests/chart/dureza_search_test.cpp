@@ -47,6 +47,25 @@ TEST_F(DUrezaListFixture, NearestRealHonoursKindClassAndTies) {
     EXPECT_EQ(FindNearestItemReal(l, 0, 0, tkText, 255, d), nullptr);
 }
 
+// A reused record lies before later items in memory but after them in the
+// list: searches still go by list order.
+TEST_F(DUrezaListFixture, TiesGoByListOrderAfterRecordsAreReused) {
+    PDrawCan gone = AddMarkAt(l, a, 0, 0, 1);
+    PDrawCan b = AddMarkAt(l, a, 2, 0, 1);
+    l.Remove(gone);
+    AddMarkAt(l, a, 5, 5, 1);   // the new tail takes gone's memory ...
+    PDrawCan c = AddMarkAt(l, a, -2, 0, 1);  // ... and becomes this item
+    ASSERT_LT(c, b);
+    double d;
+    EXPECT_EQ(FindNearestItemReal(l, 0, 0, tkEverything, 255, d), b);
+    TChartFrame f;
+    TMapping m = ComputeMapping(f, TRange{-10, -10, 10, 10}, false, false);
+    EXPECT_EQ(FindNearestItemScreen(l, m, 0, 0, tkEverything, 255, d), b);
+    std::vector<double> xs;
+    l.ForEach([&](const TDrawCan& t) { xs.push_back(t.X); });
+    EXPECT_EQ(xs, (std::vector<double>{2, 5, -2}));
+}
+
 TEST_F(DUrezaListFixture, NearestRealFindsAnItemBeyondTheSquaredDoubleRange) {
     PDrawCan far = AddMarkAt(l, a, 1e200, 0, 1);
     double d = 0;

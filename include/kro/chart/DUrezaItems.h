@@ -52,12 +52,12 @@ inline constexpr std::size_t kItemRecordSize = 80;
 
 class TItemList;
 
-// One chart item. The public fields are laid out like bytes 8..79 of the
-// 80-byte item file record (X at record offset 8 ... ElemType at 40); the
-// kind-specific fields overlap in KindData (record bytes 41..79) exactly as
-// in the file, so a value written as one field reads back through another
-// the way files written by other programs expect, and bytes a kind does not
-// use survive a load/save round trip untouched.
+// One chart item. Its fields are those of the 80-byte item file record; the
+// kind-specific ones overlap in KindData (record bytes 41..79) exactly as in
+// the file, so a value written as one field reads back through another the
+// way files written by other programs expect, and bytes a kind does not use
+// survive a load/save round trip. The record's padding bytes are not kept
+// (they are written as 0), which keeps an item with its links at 88 bytes.
 //
 // Items in a list are reached through PDrawCan and stay at their address
 // while they live. The links are read-only: only the list may relink.
@@ -65,6 +65,11 @@ class TItemList;
 // inspection, but it belongs to no list); assigning to an item copies only
 // the payload, so `*item = params` can never break a list.
 class TDrawCan {
+    // Declared first so that the whole item packs into 88 bytes.
+    TDrawCan* next_ = nullptr;
+    TDrawCan* prev_ = nullptr;
+    std::uint32_t listId_ = 0;  // the list holding this item, for O(1) membership
+
 public:
     TDrawCan() = default;
     TDrawCan(const TDrawCan& other) : next_(other.next_), prev_(other.prev_) {
@@ -75,15 +80,13 @@ public:
         return *this;
     }
 
+    TColor Color = 0;
     double X = 0;  // first point ("startpnt")
     double Y = 0;
-    TColor Color = 0;
-    std::uint8_t PenStyle = 0;  // the platform's pen style ordinal
-    std::array<std::uint8_t, 3> Pad29{};
     std::int32_t DataTag = 0;
+    std::uint8_t PenStyle = 0;  // the platform's pen style ordinal
     std::uint8_t LineWidth = 0;
     std::uint8_t ClassNum = 0;
-    std::array<std::uint8_t, 2> Pad38{};
     ItemType ElemType = tkNone;
     std::array<std::uint8_t, 39> KindData{};  // record bytes 41..79
 
@@ -119,16 +122,16 @@ public:
     void SetHiliteColor(TColor v) { SetAt(76, v); }
 
     // The 80-byte little-endian file record of this item. The link fields
-    // (offsets 0..7) mean nothing outside memory; kro writes them as 0 so
-    // that saving the same list twice gives the same bytes.
+    // (offsets 0..7) mean nothing outside memory; kro writes them, like the
+    // padding, as 0 so that saving the same list twice gives the same bytes.
     void ToRecord(std::span<std::uint8_t, kItemRecordSize> out) const;
     // Takes bytes 8..79 of a record; the links are left alone.
     void FromRecord(std::span<const std::uint8_t, kItemRecordSize> in);
 
 private:
     void CopyPayload(const TDrawCan& o) {
-        X = o.X, Y = o.Y, Color = o.Color, PenStyle = o.PenStyle, Pad29 = o.Pad29;
-        DataTag = o.DataTag, LineWidth = o.LineWidth, ClassNum = o.ClassNum, Pad38 = o.Pad38;
+        X = o.X, Y = o.Y, Color = o.Color, PenStyle = o.PenStyle;
+        DataTag = o.DataTag, LineWidth = o.LineWidth, ClassNum = o.ClassNum;
         ElemType = o.ElemType, KindData = o.KindData;
     }
     template <typename T>
@@ -136,9 +139,6 @@ private:
     template <typename T>
     void SetAt(std::size_t recordOffset, T v);
 
-    TDrawCan* next_ = nullptr;
-    TDrawCan* prev_ = nullptr;
-    const TItemList* list_ = nullptr;  // the list holding this item, for O(1) membership
     friend class TItemList;
 };
 using PDrawCan = TDrawCan*;
@@ -196,7 +196,7 @@ public:
     const std::array<std::int32_t, kItemTypeCount>& Counts() const { return counts_; }
 
     // True when p is a live item (or the tail) of this list. O(1).
-    bool Contains(const TDrawCan* p) const { return p != nullptr && p->list_ == this; }
+    bool Contains(const TDrawCan* p) const { return p != nullptr && p->listId_ == id_; }
 
     // Turns the tail record into an item of the given kind with the given
     // attributes and hands it back for the kind-specific fields; a fresh
@@ -220,11 +220,51 @@ public:
     // Bytes the list holds in its blocks (items, tail and free slots).
     std::size_t BytesReserved() const;
 
+    // Calls f(TDrawCan&) for every item (not the tail) in list order. f must
+    // not add or remove items. While no freed record has been reused, block
+    // order is list order and the walk streams through memory like an
+    // array instead of chasing links.
+    template <typename F>
+    void ForEach(F&& f) {
+        ForEachImpl(*this, f);
+    }
+    template <typename F>
+    void ForEach(F&& f) const {
+        ForEachImpl(*this, f);
+    }
+
 private:
+    static std::size_t BlockCapacity(std::size_t b) {
+        return b >= 8 ? kLargestBlock : kFirstBlock << b;
+    }
+    template <typename Self, typename F>
+    static void ForEachImpl(Self& self, F& f) {
+        if (!self.ordered_) {
+            for (PDrawCan p = self.first_; p != self.last_; p = p->next_) f(*p);
+            return;
+        }
+        const std::size_t nb = self.blocks_.size();
+        for (std::size_t b = 0; b < nb; ++b) {
+            TDrawCan* blk = self.blocks_[b].get();
+            const std::size_t n = b + 1 == nb ? self.blockUsed_ : BlockCapacity(b);
+            for (std::size_t i = 0; i < n; ++i) {
+                TDrawCan& t = blk[i];
+                // Freed slots carry id 0; the tail is the only tkNone.
+                if (t.listId_ == self.id_ && t.ElemType != tkNone) f(t);
+            }
+        }
+    }
+
+    // Blocks grow from a few items (small charts stay small) to a size where
+    // the allocation is a negligible share of the per-item cost.
+    static constexpr std::size_t kFirstBlock = 16;
+    static constexpr std::size_t kLargestBlock = 4096;  // kFirstBlock << 8
+
     PDrawCan NewRecord();
     void FreeRecord(PDrawCan p);
     void ResetTail();
 
+    std::uint32_t id_;  // stamped on every item of this list; never 0
     PDrawCan first_ = nullptr;
     PDrawCan last_ = nullptr;
     PDrawCan firstUndrawn_ = nullptr;
@@ -236,6 +276,7 @@ private:
     std::size_t blockSize_ = 0;   // capacity of the newest block
     std::size_t reserved_ = 0;    // slots in all blocks
     PDrawCan freeList_ = nullptr; // removed items, chained through next_
+    bool ordered_ = true;         // no freed record reused: block order is list order
 };
 
 // True for kinds an item may have (0..9, 12, 13), false for the filters and
@@ -304,6 +345,9 @@ void FindMinMax(const TItemList& l, double xLo, double yLo, double xHi, double y
 // without a single world point (empty, or only pixel-relative moves) gives
 // 0; an axis whose extent is a single value is widened to +-1 around it.
 void LLCalcExtents(const TDrawCan* first, double margin, bool logX, bool logY, double& xMin,
+                   double& yMin, double& xMax, double& yMax);
+// The same over a whole list.
+void LLCalcExtents(const TItemList& l, double margin, bool logX, bool logY, double& xMin,
                    double& yMin, double& xMax, double& yMax);
 
 }  // namespace kro::DUreza
