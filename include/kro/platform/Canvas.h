@@ -1,0 +1,228 @@
+// The drawing surface of bitmaps, controls, metafiles and the printer.
+//
+// On raster targets (bitmaps and the controls' front buffers) one-pixel pens,
+// rectangles, ellipse outlines, single pixels and block copies are written by
+// kro's own routines straight into the image, because the controls' pictures
+// are defined on exact pixels. Fills of curved shapes, wide pens and text go
+// through Qt. On vector targets (metafile, printer) everything goes through
+// Qt in device units.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kro/platform/Graphics.h"
+
+namespace kro::platform {
+
+namespace detail {
+class Surface;  // the target behind a canvas (defined inside the library)
+}
+
+class TCanvas;
+
+// The common base of bitmaps and metafiles: anything a canvas can Draw.
+class TGraphic {
+public:
+    virtual ~TGraphic() = default;
+    virtual std::int32_t GetWidth() const = 0;
+    virtual std::int32_t GetHeight() const = 0;
+    virtual bool Empty() const { return GetWidth() <= 0 || GetHeight() <= 0; }
+    virtual void LoadFromFile(const std::string& fileName) = 0;
+    virtual void SaveToFile(const std::string& fileName) const = 0;
+
+protected:
+    friend class TCanvas;
+    // Paints the picture into dst (device units of the canvas' target).
+    virtual void DrawOn(TCanvas& canvas, const TRect& dst) const = 0;
+};
+
+// Raster operations for Draw, StretchDraw and CopyRect (source S, destination
+// D, brush P).
+enum TCopyMode : std::uint8_t {
+    cmSrcCopy,      // S
+    cmSrcAnd,       // S and D
+    cmSrcPaint,     // S or D
+    cmSrcInvert,    // S xor D
+    cmSrcErase,     // S and not D
+    cmNotSrcCopy,   // not S
+    cmNotSrcErase,  // not (S or D)
+    cmMergeCopy,    // S and P
+    cmMergePaint,   // not S or D
+    cmPatCopy,      // P
+    cmPatPaint,     // P or not S or D
+    cmPatInvert,    // P xor D
+    cmDstInvert,    // not D
+    cmBlackness,    // 0
+    cmWhiteness     // 1
+};
+
+enum TMapMode : std::uint8_t { mmText, mmIsotropic, mmAnisotropic };
+
+// Indices for GetDeviceCaps, with the classic numbers.
+enum TDeviceCap : std::int32_t {
+    HORZSIZE = 4,  // millimetres
+    VERTSIZE = 6,
+    HORZRES = 8,  // pixels
+    VERTRES = 10,
+    BITSPIXEL = 12,
+    PLANES = 14,
+    ASPECTX = 40,
+    ASPECTY = 42,
+    ASPECTXY = 44,
+    LOGPIXELSX = 88,
+    LOGPIXELSY = 90,
+    PHYSICALWIDTH = 110,
+    PHYSICALHEIGHT = 111,
+    PHYSICALOFFSETX = 112,
+    PHYSICALOFFSETY = 113
+};
+
+// Flags for TextRect: the text is clipped to the rectangle in every case.
+enum TTextFormat : std::uint32_t {
+    tfLeft = 0,
+    tfCenter = 1,
+    tfRight = 2,
+    tfVerticalCenter = 4,
+    tfBottom = 8,
+    tfSingleLine = 32
+};
+
+class TCanvas {
+public:
+    explicit TCanvas(std::unique_ptr<detail::Surface> surface);
+    ~TCanvas();
+    TCanvas(const TCanvas&) = delete;
+    TCanvas& operator=(const TCanvas&) = delete;
+
+    // ---- drawing tools
+    TPen& Pen() { return pen_; }
+    TBrush& Brush() { return brush_; }
+    TFont& Font() { return font_; }
+    const TPen& Pen() const { return pen_; }
+    const TBrush& Brush() const { return brush_; }
+    const TFont& Font() const { return font_; }
+    TCopyMode GetCopyMode() const { return copyMode_; }
+    void SetCopyMode(TCopyMode m) { copyMode_ = m; }
+    TPoint GetPenPos() const { return penPos_; }
+    void SetPenPos(const TPoint& p) { penPos_ = p; }
+
+    // ---- lines and shapes (logical coordinates)
+    void MoveTo(std::int32_t x, std::int32_t y);
+    // Draws from the pen position to (x, y) without the end pixel, then moves
+    // the pen there.
+    void LineTo(std::int32_t x, std::int32_t y);
+    void Polyline(const std::vector<TPoint>& points);
+    void Polyline(const TPoint* points, std::size_t count);
+    // Filled in alternate (even-odd) mode, outlined in the pen, closed.
+    void Polygon(const std::vector<TPoint>& points);
+    void Polygon(const TPoint* points, std::size_t count);
+    // Covers x1..x2-1 by y1..y2-1: outline in the pen, inside in the brush.
+    void Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+    void Rectangle(const TRect& r) { Rectangle(r.Left, r.Top, r.Right, r.Bottom); }
+    // Fills with the brush only, no outline.
+    void FillRect(const TRect& r);
+    // A one-pixel frame in the brush colour.
+    void FrameRect(const TRect& r);
+    // Inverts the colours inside r.
+    void InvertRect(const TRect& r);
+    // The ellipse fitted into the same exclusive box as Rectangle.
+    void Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+    void Ellipse(const TRect& r) { Ellipse(r.Left, r.Top, r.Right, r.Bottom); }
+    // Arc of the ellipse in the box, counter-clockwise from the ray through
+    // (x3, y3) to the ray through (x4, y4). Pie closes it to the centre and
+    // fills it.
+    void Arc(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t x3,
+             std::int32_t y3, std::int32_t x4, std::int32_t y4);
+    void Pie(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t x3,
+             std::int32_t y3, std::int32_t x4, std::int32_t y4);
+
+    // ---- pixels
+    // Outside the target or the clip region the result is -1.
+    TColor GetPixel(std::int32_t x, std::int32_t y) const;
+    void SetPixel(std::int32_t x, std::int32_t y, TColor color);
+
+    // ---- text (Windows-1252 strings)
+    // The text cell's top-left corner is (x, y); a solid brush paints the
+    // cell (TextWidth x TextHeight) first, bsClear paints text only. Moves
+    // the pen position to the end of the text.
+    void TextOut(std::int32_t x, std::int32_t y, const std::string& text);
+    // Text at (x, y) clipped to r; a solid brush fills r first.
+    void TextRect(const TRect& r, std::int32_t x, std::int32_t y, const std::string& text);
+    // Text laid out inside r by TTextFormat flags, clipped to r.
+    void TextRect(const TRect& r, const std::string& text, std::uint32_t format);
+    std::int32_t TextWidth(const std::string& text) const;
+    // The full cell height (ascent + descent) of the font.
+    std::int32_t TextHeight(const std::string& text) const;
+    TPoint TextExtent(const std::string& text) const;
+
+    // ---- pictures (honour CopyMode)
+    void Draw(std::int32_t x, std::int32_t y, const TGraphic& graphic);
+    void StretchDraw(const TRect& r, const TGraphic& graphic);
+    // Copies src of another canvas (raster) into dst, stretching when the
+    // sizes differ; a negative width or height mirrors.
+    void CopyRect(const TRect& dst, const TCanvas& source, const TRect& src);
+
+    // ---- clipping (device units, as the target's pixels)
+    void SelectClipRect(const TRect& deviceRect);
+    void ResetClip();
+    bool HasClip() const { return hasClip_; }
+    // The clip rectangle (or the whole target) in logical coordinates.
+    TRect GetClipRect() const;
+
+    // ---- mapping between logical and device coordinates
+    TMapMode GetMapMode() const { return mapMode_; }
+    void SetMapMode(TMapMode m);
+    void SetWindowOrg(std::int32_t x, std::int32_t y);
+    void SetWindowExt(std::int32_t x, std::int32_t y);
+    void SetViewportOrg(std::int32_t x, std::int32_t y);
+    void SetViewportExt(std::int32_t x, std::int32_t y);
+    TPoint GetWindowExt() const { return winExt_; }
+    TPoint GetViewportExt() const;  // after the isotropic adjustment
+    TPoint GetViewportOrg() const { return vpOrg_; }
+    TPoint GetWindowOrg() const { return winOrg_; }
+    TPoint LPtoDP(const TPoint& p) const;
+    TPoint DPtoLP(const TPoint& p) const;
+
+    // ---- device
+    std::int32_t GetDeviceCaps(TDeviceCap index) const;
+    // The target's size in device units.
+    std::int32_t DeviceWidth() const;
+    std::int32_t DeviceHeight() const;
+    bool IsRaster() const;
+
+    // Fired after every drawing operation (a control's host repaints from it).
+    TNotifyChange OnChange;
+
+    detail::Surface& GetSurface() const { return *surface_; }
+
+private:
+    friend class TGraphic;
+    // Mapping helpers in double precision (far coordinates stay exact).
+    double MapX(double x) const;
+    double MapY(double y) const;
+    double ScaleX() const;
+    double ScaleY() const;
+    void Changed() {
+        if (OnChange) OnChange();
+    }
+
+    std::unique_ptr<detail::Surface> surface_;
+    TPen pen_;
+    TBrush brush_;
+    TFont font_;
+    TCopyMode copyMode_ = cmSrcCopy;
+    TPoint penPos_;
+    bool hasClip_ = false;
+    TRect clip_;
+    TMapMode mapMode_ = mmText;
+    TPoint winOrg_{0, 0}, winExt_{1, 1}, vpOrg_{0, 0}, vpExt_{1, 1};
+    // Dash pattern position, carried along a polyline.
+    std::int32_t styleCounter_ = 0;
+
+    friend struct CanvasOps;
+};
+
+}  // namespace kro::platform

@@ -1,0 +1,95 @@
+// Helpers shared by the canvas' source files: mapping, targets and pens.
+#pragma once
+
+#include <QPainterPath>
+#include <QPen>
+#include <cmath>
+#include <vector>
+
+#include "Raster.h"
+#include "Surface.h"
+#include "kro/platform/Canvas.h"
+
+namespace kro::platform {
+
+struct CanvasOps {
+    static constexpr double kFar = 4.0e15;  // beyond any device, inside int64
+
+    static std::int64_t Round(double v) {
+        if (!(v == v)) return 0;
+        return static_cast<std::int64_t>(std::floor(std::clamp(v, -kFar, kFar) + 0.5));
+    }
+    static double DevX(const TCanvas& c, double x) { return c.MapX(x); }
+    static double DevY(const TCanvas& c, double y) { return c.MapY(y); }
+    static std::int64_t PixX(const TCanvas& c, double x) { return Round(c.MapX(x)); }
+    static std::int64_t PixY(const TCanvas& c, double y) { return Round(c.MapY(y)); }
+    static double Scale(const TCanvas& c) {
+        return std::min(std::fabs(c.ScaleX()), std::fabs(c.ScaleY()));
+    }
+
+    // The writable device rectangle: the target clipped by the clip region.
+    static void DeviceClip(const TCanvas& c, std::int64_t& l, std::int64_t& t, std::int64_t& r,
+                           std::int64_t& b) {
+        l = 0;
+        t = 0;
+        r = c.surface_->Width();
+        b = c.surface_->Height();
+        if (c.hasClip_) {
+            l = std::max<std::int64_t>(l, c.clip_.Left);
+            t = std::max<std::int64_t>(t, c.clip_.Top);
+            r = std::min<std::int64_t>(r, c.clip_.Right);
+            b = std::min<std::int64_t>(b, c.clip_.Bottom);
+        }
+    }
+    static detail::RasterTarget Target(const TCanvas& c) {
+        detail::RasterTarget t;
+        QImage* img = c.surface_->Image();
+        if (!img || img->isNull()) return t;
+        t.bits = reinterpret_cast<std::uint32_t*>(img->bits());
+        t.stride = img->bytesPerLine() / 4;
+        DeviceClip(c, t.clipL, t.clipT, t.clipR, t.clipB);
+        return t;
+    }
+    static std::int32_t DevPenWidth(const TCanvas& c) {
+        const double w = c.pen_.GetWidth() * Scale(c);
+        return std::max(1, static_cast<std::int32_t>(std::lround(w)));
+    }
+    static bool PenVisible(const TCanvas& c) { return c.pen_.GetStyle() != psClear; }
+    static bool ThinPen(const TCanvas& c) { return DevPenWidth(c) == 1; }
+
+    static detail::LinePen MakeLinePen(const TCanvas& c) {
+        detail::LinePen p;
+        p.color = detail::ToPixel(c.pen_.GetColor());
+        p.mode = c.pen_.GetMode();
+        p.style = c.pen_.GetStyle() == psInsideFrame ? psSolid : c.pen_.GetStyle();
+        p.opaqueGaps = c.brush_.GetStyle() == bsSolid;
+        p.gapColor = detail::ToPixel(c.brush_.GetColor());
+        return p;
+    }
+    // Fill in the brush through the pen's raster mode, as shapes are filled.
+    static detail::FillStyle ShapeFill(const TCanvas& c) {
+        return {detail::ToPixel(c.brush_.GetColor()), c.brush_.GetStyle(), c.pen_.GetMode()};
+    }
+    // Fill in a solid colour through the pen mode (wide pen strokes).
+    static detail::FillStyle PenFill(const TCanvas& c) {
+        return {detail::ToPixel(c.pen_.GetColor()), bsSolid, c.pen_.GetMode()};
+    }
+
+    // A wide pen: the stroke of the path (device coordinates) filled with
+    // the non-zero rule, round caps and joins.
+    static void StrokeWide(const TCanvas& c, const QPainterPath& path, double width);
+
+    // Vector targets: a Qt pen and brush for the current tools.
+    static QPen VectorPen(const TCanvas& c);
+    static QBrush VectorBrush(const TCanvas& c);
+
+    // Points along the ellipse in the device box [l, r) x [t, b) from the
+    // ray through (x3, y3) counter-clockwise to the ray through (x4, y4).
+    // inset 1 gives the pixel-centre ellipse that outlines use, 0 the box
+    // geometry that fills use.
+    static std::vector<detail::DPoint> ArcPoints(double l, double t, double r, double b,
+                                                 double x3, double y3, double x4, double y4,
+                                                 double inset);
+};
+
+}  // namespace kro::platform

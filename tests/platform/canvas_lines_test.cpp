@@ -1,0 +1,182 @@
+// One-pixel lines: the pixels of each direction, the left-out end pixel,
+// dash patterns, raster modes and far-away coordinates.
+#include <gtest/gtest.h>
+
+#include "kro/platform/Bitmap.h"
+#include "support/Pixels.h"
+
+using namespace kro::platform;
+using kro::test::Ascii;
+using kro::test::Count;
+using kro::test::Filled;
+
+namespace {
+
+std::vector<TPoint> LinePixels(int x0, int y0, int x1, int y1) {
+    TBitmap b = Filled(20, 20);
+    b.Canvas().MoveTo(x0, y0);
+    b.Canvas().LineTo(x1, y1);
+    return kro::test::PixelsOf(b, clBlack);
+}
+
+}  // namespace
+
+TEST(CanvasLine, EveryDirectionLeavesOutTheEndPixel) {
+    struct Case {
+        int x0, y0, x1, y1;
+        std::vector<TPoint> pixels;
+    };
+    const Case cases[] = {
+        {2, 5, 6, 5, {{2, 5}, {3, 5}, {4, 5}, {5, 5}}},   // east
+        {6, 5, 2, 5, {{3, 5}, {4, 5}, {5, 5}, {6, 5}}},   // west
+        {5, 2, 5, 5, {{5, 2}, {5, 3}, {5, 4}}},           // south
+        {5, 5, 5, 2, {{5, 3}, {5, 4}, {5, 5}}},           // north
+        {2, 2, 5, 5, {{2, 2}, {3, 3}, {4, 4}}},           // south-east
+        {5, 5, 2, 2, {{3, 3}, {4, 4}, {5, 5}}},           // north-west
+        {2, 5, 5, 2, {{4, 3}, {3, 4}, {2, 5}}},           // north-east
+        {5, 2, 2, 5, {{5, 2}, {4, 3}, {3, 4}}},           // south-west
+        {0, 0, 5, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}}},  // shallow
+        {0, 0, 2, 5, {{0, 0}, {0, 1}, {1, 2}, {1, 3}, {2, 4}}},  // steep
+        {7, 7, 7, 7, {}},                                        // a point draws nothing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x0 << "," << c.y0 << " -> " << c.x1 << "," << c.y1);
+        EXPECT_EQ(LinePixels(c.x0, c.y0, c.x1, c.y1), c.pixels);
+    }
+}
+
+TEST(CanvasLine, PolylineSharesVerticesOnceAndMovesNoPen) {
+    TBitmap b = Filled(10, 10);
+    auto& c = b.Canvas();
+    c.Pen().SetMode(pmXor);
+    c.Pen().SetColor(clWhite);  // xor with white inverts: a pixel drawn twice would vanish
+    c.MoveTo(9, 9);
+    c.Polyline({{1, 1}, {5, 1}, {5, 5}, {1, 5}, {1, 1}});
+    EXPECT_EQ(Ascii(b, {0, 0, 7, 7}),
+              ".......\n"
+              ".#####.\n"
+              ".#...#.\n"
+              ".#...#.\n"
+              ".#...#.\n"
+              ".#####.\n"
+              ".......");
+    EXPECT_EQ(c.GetPenPos(), Point(9, 9));
+}
+
+TEST(CanvasLine, DashPatternsAndTheirGaps) {
+    struct Case {
+        TPenStyle style;
+        const char* row;  // the first 26 pixels of a horizontal line
+    };
+    const Case cases[] = {
+        {psSolid, "##########################"},
+        {psDot, "###...###...###...###...##"},
+        {psDash, "##################......##"},
+        {psDashDot, "#########......###......##"},
+        {psDashDotDot, "#########...###...###...##"},
+        {psClear, ".........................."},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(static_cast<int>(k.style));
+        TBitmap b = Filled(30, 3);
+        b.Canvas().Pen().SetStyle(k.style);
+        b.Canvas().Brush().SetStyle(bsClear);  // gaps stay untouched
+        b.Canvas().MoveTo(0, 1);
+        b.Canvas().LineTo(29, 1);
+        EXPECT_EQ(Ascii(b, {0, 1, 26, 2}), k.row);
+    }
+    // With a solid brush the gaps take the brush colour.
+    TBitmap b = Filled(12, 1);
+    b.Canvas().Pen().SetStyle(psDot);
+    b.Canvas().Brush().SetColor(clRed);
+    b.Canvas().MoveTo(0, 0);
+    b.Canvas().LineTo(12, 0);
+    EXPECT_EQ(Ascii(b, {0, 0, 12, 1}, {clBlack, clRed}, "#r"), "###rrr###rrr");
+}
+
+TEST(CanvasLine, PatternContinuesAlongAPolyline) {
+    TBitmap b = Filled(20, 3);
+    auto& c = b.Canvas();
+    c.Pen().SetStyle(psDot);
+    c.Brush().SetStyle(bsClear);
+    c.Polyline({{0, 1}, {4, 1}, {8, 1}, {12, 1}});
+    EXPECT_EQ(Ascii(b, {0, 1, 12, 2}), "###...###...");
+}
+
+TEST(CanvasLine, RasterModes) {
+    struct Case {
+        TPenMode mode;
+        TColor pen, under, expected;
+    };
+    const Case cases[] = {
+        {pmCopy, clRed, clWhite, clRed},
+        {pmNot, clRed, clWhite, clBlack},
+        {pmNot, clRed, 0x123456, 0xEDCBA9},
+        {pmXor, 0x00FF00, 0x0F0F0F, 0x0FF00F},
+        {pmNotXor, 0x00FF00, 0x0F0F0F, 0xF00FF0},
+        {pmMerge, 0x0000F0, 0x00000F, 0x0000FF},
+        {pmMask, 0x0000F0, 0x0000FF, 0x0000F0},
+        {pmNotCopy, clBlack, clRed, clWhite},
+        {pmBlack, clRed, clWhite, clBlack},
+        {pmWhite, clRed, clBlack, clWhite},
+        {pmNop, clRed, clBlue, clBlue},
+        {pmMaskPenNot, 0x0000FF, 0x0000F0, 0x00000F},
+        {pmMergeNotPen, 0xFFFF00, 0x000000, 0x0000FF},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(static_cast<int>(k.mode));
+        TBitmap b = Filled(4, 1, k.under);
+        b.Canvas().Pen().SetMode(k.mode);
+        b.Canvas().Pen().SetColor(k.pen);
+        b.Canvas().MoveTo(0, 0);
+        b.Canvas().LineTo(2, 0);
+        EXPECT_EQ(b.GetPixel(1, 0), k.expected);
+        EXPECT_EQ(b.GetPixel(2, 0), k.under);
+    }
+}
+
+TEST(CanvasLine, XorTwiceRestoresThePicture) {
+    TBitmap b = Filled(40, 30, clYellow);
+    b.Canvas().Brush().SetColor(clNavy);
+    b.Canvas().Ellipse(5, 5, 30, 25);
+    const TBitmap before = b;
+    auto& c = b.Canvas();
+    c.Pen().SetMode(pmXor);
+    c.Pen().SetColor(clRed);
+    c.Brush().SetStyle(bsClear);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (TPenStyle s : {psSolid, psDot, psDash}) {
+            c.Pen().SetStyle(s);
+            c.MoveTo(-5, 3);
+            c.LineTo(45, 27);
+            c.Rectangle(2, 2, 37, 28);
+            c.Rectangle(10, 10, 11, 20);  // one pixel wide
+            c.Ellipse(8, 4, 33, 26);
+            c.Polygon({{3, 3}, {35, 8}, {12, 27}});
+        }
+    }
+    EXPECT_TRUE(kro::test::SamePixels(b, before));
+}
+
+TEST(CanvasLine, FarCoordinatesAreClippedExactly) {
+    TBitmap b = Filled(50, 40);
+    auto& c = b.Canvas();
+    // The diagonal through the picture, from far outside to far outside.
+    c.MoveTo(-1000000000, -1000000000);
+    c.LineTo(1000000000, 1000000000);
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(b.GetPixel(i, i), clBlack) << i;
+    EXPECT_EQ(Count(b, clBlack), 40);
+    // A horizontal line with both ends far away covers its whole row.
+    c.Pen().SetColor(clRed);
+    c.MoveTo(-2000000000, 20);
+    c.LineTo(2000000000, 20);
+    EXPECT_EQ(Count(b, clRed), 50);
+    EXPECT_EQ(Count(b, clRed, {0, 20, 50, 21}), 50);
+    // A line entirely outside draws nothing, even across the corner region.
+    c.Pen().SetColor(clBlue);
+    c.MoveTo(-1000000000, -5);
+    c.LineTo(1000000000, -3);
+    c.MoveTo(2147483647, -2147483647 - 1);
+    c.LineTo(-2147483647 - 1, 2147483647);
+    EXPECT_EQ(Count(b, clBlue), 0);
+}
