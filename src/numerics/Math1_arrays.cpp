@@ -120,9 +120,12 @@ void InsertIntoArray(void* data, std::int32_t n, VarType type, const void* item,
     withElementType(type, [&](auto* tag) {
         using T = std::remove_pointer_t<decltype(tag)>;
         T* a = static_cast<T*>(data);
+        // Read the item before shifting: it may be an element of this very
+        // array, and the shift would overwrite it.
+        const T value = loadItem<T>(item);
         const std::int32_t at = position - 1;
         std::memmove(a + at + 1, a + at, sizeof(T) * static_cast<std::size_t>(n - 1 - at));
-        a[at] = loadItem<T>(item);
+        a[at] = value;
     });
 }
 

@@ -48,10 +48,14 @@ void CalcScalePars(std::int32_t nIntervals, double low, double high, double& fir
         mantissa = 5;
         subIntervals = 5;
     }
-    // 1, 2 or 5 times an integral power of ten: exact mantissa times the
-    // nearest power instead of exp(ln(10) * x), whose rounding would give
-    // distances such as 2.0000000000000004.
-    long double d = mantissa * std::pow(10.0L, k);
+    // 1, 2 or 5 times an integral power of ten, formed from the exact
+    // decimal instead of exp(ln(10) * x), whose rounding would give distances
+    // such as 2.0000000000000004. Negative powers divide by an exact power of
+    // ten, so that 0.2 or 5E-6 round once, to the double nearest to them.
+    const auto decimal = [&k](long double units) {
+        return k >= 0 ? units * std::pow(10.0L, k) : units / std::pow(10.0L, -k);
+    };
+    long double d = decimal(mantissa);
     // A distance beyond the double range (spans near 1.7E308) steps down to
     // the largest tick distance a double holds.
     while (d > static_cast<long double>(std::numeric_limits<double>::max())) {
@@ -66,7 +70,7 @@ void CalcScalePars(std::int32_t nIntervals, double low, double high, double& fir
             subIntervals = 5;
             k -= 1;
         }
-        d = mantissa * std::pow(10.0L, k);
+        d = decimal(mantissa);
     }
     // Spans of a few denormals: a distance that a double cannot hold steps up
     // until it is at least the smallest double.
@@ -82,7 +86,7 @@ void CalcScalePars(std::int32_t nIntervals, double low, double high, double& fir
             subIntervals = 5;
             k += 1;
         }
-        d = mantissa * std::pow(10.0L, k);
+        d = decimal(mantissa);
     }
     distance = static_cast<double>(d * s);
 
@@ -92,7 +96,13 @@ void CalcScalePars(std::int32_t nIntervals, double low, double high, double& fir
     // resolution of low.
     const long double q = static_cast<long double>(low) / static_cast<long double>(distance);
     const long double m = std::ceil(q - 0.001L);
-    firstTick = static_cast<double>(m * static_cast<long double>(distance)) + 0.0;  // no -0
+    // The tick is m distances, rounded once from the exact decimal (-6 x 5E-6
+    // shows as -3E-5, not as -3.0000000000000004E-5). Denormal distances are
+    // no exact decimal; there the multiple of the double distance is used.
+    const long double tick = std::fabs(d) >= std::numeric_limits<double>::min()
+                                 ? decimal(m * mantissa * s)
+                                 : m * static_cast<long double>(distance);
+    firstTick = static_cast<double>(tick) + 0.0;  // no -0
 }
 
 }  // namespace kro::Math1

@@ -87,6 +87,16 @@ TEST_F(SortArray, SortsArraysLongerThanASixteenBitGap) {
     // 65,537 elements and more: the first gap must not be truncated.
     expectSortsLikeStdSort<double>(M::dnum, 70001);
     expectSortsLikeStdSort<std::int32_t>(M::inum, 65537);
+
+    // The order alone cannot show a truncated gap (the gap-1 passes finish
+    // the job, only far slower), but the pass count does: sorted input takes
+    // exactly one pass per gap of 65537/1.3, 50413/1.3, ... down to 1, i.e.
+    // 38 passes. A gap cut to 16 bits would start at 1 and stop after one.
+    std::vector<std::int32_t> sorted(65537);
+    for (std::size_t i = 0; i < sorted.size(); ++i) sorted[i] = static_cast<std::int32_t>(i);
+    M::ProcStat = 0;
+    M::SortArray(sorted.data(), 65537, M::inum, true);
+    EXPECT_EQ(M::ProcStat, 38);
 }
 
 TEST_F(SortArray, IgnoresBoolStringAndTinyArrays) {
@@ -227,4 +237,16 @@ TEST(InsertIntoArray, ShiftsUpAndDropsTheLastElement) {
     EXPECT_EQ(d, (std::vector<double>{-1, 1.5}));
     M::InsertIntoArray(d.data(), 2, M::strg, &x, 1);
     EXPECT_EQ(d, (std::vector<double>{-1, 1.5}));
+}
+
+TEST(InsertIntoArray, TakesTheItemFromTheSameArray) {
+    // Repeating an element of the array in front of itself: the shift moves
+    // the item's storage, so its value has to be read first.
+    std::vector<std::int32_t> v{1, 2, 3, 4};
+    M::InsertIntoArray(v.data(), 4, M::inum, &v[1], 1);
+    EXPECT_EQ(v, (std::vector<std::int32_t>{2, 1, 2, 3}));
+
+    std::vector<double> d{0.5, 1.5, 2.5};
+    M::InsertIntoArray(d.data(), 3, M::dnum, &d[0], 1);
+    EXPECT_EQ(d, (std::vector<double>{0.5, 0.5, 1.5}));
 }

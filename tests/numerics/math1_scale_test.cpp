@@ -49,6 +49,9 @@ TEST(CalcScalePars, ChoosesOneTwoOrFiveTimesAPowerOfTen) {
         {5, -1, -11, -2, -2, 4},
         {3, 1e-9, 4e-9, 1e-9, 1e-9, 5},
         {7, 2e12, 3e12, 2e12, 1e11, 5},
+        // Ticks are the doubles nearest to their decimal values.
+        {8, -3e-5, 1e-5, -3e-5, 5e-6, 5},
+        {6, -0.7, 0.3, -0.7, 0.1, 5},
         {3, 2e12, 3e12, 2e12, 2e11, 4},
         {3, 3, 3, 3, 0, 1},  // no extent
         {0, 0, 6, 0, 5, 5},  // fewer than one interval is taken as one

@@ -121,6 +121,19 @@ TEST(ScanFPNum, FollowsTheNumberGrammar) {
         {"", true, 1, 1, 0.0L, 1},
         {"   ", true, 1, 1, 0.0L, 4},
         {"x 42 ", true, 1, 2, 42.0L, 5},
+        // The remaining transitions: "E" breaks a number that has not begun,
+        // a sign ends one in progress, and an exponent needs its digits.
+        {"E5", true, 1, 1, 0.0L, 1},
+        {"-E5", true, 1, 1, 0.0L, 2},
+        {"-x", true, 1, 1, 0.0L, 2},
+        {"12-3", true, 1, 1, 12.0L, 3},
+        {"1..", true, 1, 1, 0.0L, 3},
+        {"1.-", true, 1, 1, 1.0L, 3},
+        {"1.5-", true, 1, 1, 1.5L, 4},
+        {"1E.5", true, 1, 1, 0.0L, 3},
+        {"1EE5", true, 1, 1, 0.0L, 3},
+        {"1E+-5", true, 1, 1, 0.0L, 4},
+        {"1E5-", true, 1, 1, 1e5L, 4},
         {"0.1", true, 1, 1, 0.1L, 4},  // correctly rounded in extended, not the double 0.1
         {"9e0000000000000000000001", true, 1, 1, 90.0L, 25},
         {"1e-4000", true, 1, 1, 1e-4000L, 8},  // extended range below the double range is kept
