@@ -221,7 +221,8 @@ void TMatrix::CopyRowToVec(kro::Vector::TVector* vec, std::int32_t row, std::int
     highColumn = std::clamp(highColumn, std::int32_t{1}, cols_);
     if (lowColumn > highColumn) std::swap(lowColumn, highColumn);
     row = std::clamp(row, std::int32_t{1}, rows_);
-    highColumn = std::min(highColumn, lowColumn + vec->GetNrOfElements() - 1);
+    highColumn = static_cast<std::int32_t>(
+        std::min<std::int64_t>(highColumn, std::int64_t{lowColumn} + vec->GetNrOfElements() - 1));
     vec->Fill(0.0);
     for (std::int32_t c = lowColumn; c <= highColumn; ++c) {
         vec->SetVal(c - lowColumn + 1, At(c, row));
@@ -235,7 +236,8 @@ void TMatrix::CopyColToVec(kro::Vector::TVector* vec, std::int32_t column, std::
     highRow = std::clamp(highRow, std::int32_t{1}, rows_);
     if (lowRow > highRow) std::swap(lowRow, highRow);
     column = std::clamp(column, std::int32_t{1}, cols_);
-    highRow = std::min(highRow, lowRow + vec->GetNrOfElements() - 1);
+    highRow = static_cast<std::int32_t>(
+        std::min<std::int64_t>(highRow, std::int64_t{lowRow} + vec->GetNrOfElements() - 1));
     vec->Fill(0.0);
     for (std::int32_t r = lowRow; r <= highRow; ++r) vec->SetVal(r - lowRow + 1, At(column, r));
 }

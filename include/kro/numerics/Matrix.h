@@ -23,9 +23,6 @@ class EKROMatrixError : public kro::Exception {
     using kro::Exception::Exception;
 };
 
-// Fired with the matrix as sender whenever its contents change.
-using TMatrixNotifyEvent = std::function<void(kro::platform::TObject* Sender)>;
-
 // How CalcDistMat compares two rows.
 enum TDistMode : std::uint8_t {
     dmJaccard,    // Tanimoto similarity s_ij / (s_ii + s_jj - s_ij), s_ab = sum x_a x_b
@@ -164,7 +161,8 @@ class TMatrix : public kro::platform::TObject {
     // may be self. Returns 0.
     std::int32_t CalcDistMat(TDistMode mode, TMatrix* D) const;
 
-    TMatrixNotifyEvent OnChange;
+    // Fired with the matrix as sender whenever its contents change.
+    kro::platform::TNotifyEvent OnChange;
     kro::Math1::TSortExchgEvent OnSortExchange;
 
   private:

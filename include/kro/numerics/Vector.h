@@ -22,9 +22,6 @@ class EKROVectorError : public kro::Exception {
     using kro::Exception::Exception;
 };
 
-// Fired with the vector as sender whenever its contents change.
-using TVectorNotifyEvent = std::function<void(kro::platform::TObject* Sender)>;
-
 class TIntVector;
 
 // A vector of doubles. Range arguments (first, last) are clamped into
@@ -103,7 +100,8 @@ class TVector : public kro::platform::TObject {
                    TIntVector* histogram, std::int32_t& underflow, std::int32_t& overflow,
                    std::int32_t& maxCount) const;
 
-    TVectorNotifyEvent OnChange;
+    // Fired with the vector as sender whenever its contents change.
+    kro::platform::TNotifyEvent OnChange;
     kro::Math1::TSortExchgEvent OnSortExchange;
 
   private:
@@ -153,7 +151,8 @@ class TIntVector : public kro::platform::TObject {
     void Fill(std::int32_t x);
     void Clear();
 
-    TVectorNotifyEvent OnChange;
+    // Fired with the vector as sender whenever its contents change.
+    kro::platform::TNotifyEvent OnChange;
     kro::Math1::TSortExchgEvent OnSortExchange;
 
   private:
