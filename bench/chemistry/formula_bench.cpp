@@ -106,8 +106,7 @@ void BM_FormulaExactMassSearch(benchmark::State& state) {
     }
     state.counters["solutions"] = static_cast<double>(found);
     state.counters["literal_ms"] = base.seconds * 1e3;
-    state.counters["speedup"] =
-        base.seconds / (total / static_cast<double>(state.iterations()));
+    state.counters["speedup"] = base.seconds / (total / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_FormulaExactMassSearch)->Unit(benchmark::kMillisecond);
 

@@ -15,10 +15,10 @@ void elements(std::ostream& out) {
     for (int z : {1, 6, 17, 26, 57, 92, 103}) {
         std::int32_t column = 0, row = 0;
         CData::PerSysCoord(z, column, row);
-        out << "    " << std::setw(3) << z << " " << std::left << std::setw(3) << CData::CElemSymb(z)
-            << std::setw(12) << CData::CElemName(z) << std::right << std::setw(4)
-            << CData::IntAtWeight(z) << std::fixed << std::setprecision(6) << std::setw(12)
-            << CData::ExactAtWeight(z) << std::setprecision(5) << std::setw(11)
+        out << "    " << std::setw(3) << z << " " << std::left << std::setw(3)
+            << CData::CElemSymb(z) << std::setw(12) << CData::CElemName(z) << std::right
+            << std::setw(4) << CData::IntAtWeight(z) << std::fixed << std::setprecision(6)
+            << std::setw(12) << CData::ExactAtWeight(z) << std::setprecision(5) << std::setw(11)
             << CData::ChemAtWeight(z) << std::setprecision(2) << std::setw(6) << CData::VDWRadius(z)
             << "  (" << column << "," << row << ")\n";
     }
@@ -38,8 +38,8 @@ void names(std::ostream& out) {
     for (const char* name : {"Acetylsalicylsaeure", "2,4,6-Trinitrotoluol", "Tetrahydrofuran"}) {
         const std::string packed = CData::CompressChemName(name);
         out << "    " << std::left << std::setw(22) << name << std::right << std::setw(3)
-            << std::string(name).size() << " -> " << std::setw(2) << packed.size()
-            << " bytes -> " << CData::DeCompressChemName(packed) << "\n";
+            << std::string(name).size() << " -> " << std::setw(2) << packed.size() << " bytes -> "
+            << CData::DeCompressChemName(packed) << "\n";
     }
 }
 

@@ -12,18 +12,21 @@ namespace {
 // fragment is replaced before a shorter one could take part of it.
 constexpr std::array<std::string_view, 128> kFragments{{
     "benzoyl", "deutero", "methoxy", "hydroxy", "bicyclo", "aldehyd", "phospho", "carboxy",
-    "mercapt", "salicyl", "benzyl", "methyl", "propyl", "naphth", "ethoxy", "sulfid", "phenyl",
-    "acetyl", "formyl", "anthra", "chinon", "pentyl", "heptyl", "saeure", "nitril", "nitrid",
-    "phosph", "sulfon", "pyrrol", "phthal", "styrol", "erythr", "butyl", "ethyl", "indol",
-    "nitro", "amino", "chlor", "ether", "fluor", "allyl", "tetra", "penta", "hepta", "furan",
-    "hydro", "cyano", "hexyl", "octyl", "epoxy", "cyclo", "ester", "inden", "pyren", "lacto",
-    "menth", "silic", "quino", "piper", "malon", "stear", "xanth", "xylol", "vinyl", "ortho",
-    "ammon", "thren", "alpha", "gamma", "gluc", "brom", "imid", "mono", "hexa", "octa", "nona",
-    "deca", "glyc", "thio", "carb", "oxim", "dien", "semi", "acid", "tolu", "tert", "anil",
-    "para", "meta", "acet", "pyri", "oxid", "amid", "amin", "phen", "benz", "oxal", "keto",
-    "prop", "tere", "prog", "terp", "quin", "meth", "imin", "fruc", "ilid", "hydr", "beta",
-    "oxy", "per", "ose", "oyl", "iod", "lin", "sil", "tri", "iso", "oxo", "bis", "azo", "yl",
-    "on", "en", "an", "ol", "di", "in",
+    "mercapt", "salicyl", "benzyl",  "methyl",  "propyl",  "naphth",  "ethoxy",  "sulfid",
+    "phenyl",  "acetyl",  "formyl",  "anthra",  "chinon",  "pentyl",  "heptyl",  "saeure",
+    "nitril",  "nitrid",  "phosph",  "sulfon",  "pyrrol",  "phthal",  "styrol",  "erythr",
+    "butyl",   "ethyl",   "indol",   "nitro",   "amino",   "chlor",   "ether",   "fluor",
+    "allyl",   "tetra",   "penta",   "hepta",   "furan",   "hydro",   "cyano",   "hexyl",
+    "octyl",   "epoxy",   "cyclo",   "ester",   "inden",   "pyren",   "lacto",   "menth",
+    "silic",   "quino",   "piper",   "malon",   "stear",   "xanth",   "xylol",   "vinyl",
+    "ortho",   "ammon",   "thren",   "alpha",   "gamma",   "gluc",    "brom",    "imid",
+    "mono",    "hexa",    "octa",    "nona",    "deca",    "glyc",    "thio",    "carb",
+    "oxim",    "dien",    "semi",    "acid",    "tolu",    "tert",    "anil",    "para",
+    "meta",    "acet",    "pyri",    "oxid",    "amid",    "amin",    "phen",    "benz",
+    "oxal",    "keto",    "prop",    "tere",    "prog",    "terp",    "quin",    "meth",
+    "imin",    "fruc",    "ilid",    "hydr",    "beta",    "oxy",     "per",     "ose",
+    "oyl",     "iod",     "lin",     "sil",     "tri",     "iso",     "oxo",     "bis",
+    "azo",     "yl",      "on",      "en",      "an",      "ol",      "di",      "in",
 }};
 
 constexpr unsigned char kFirstCode = 128;

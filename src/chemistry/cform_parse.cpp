@@ -17,12 +17,16 @@ Kind classify(char c) {
     return Kind::Other;
 }
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // Numbers are only read to know whether they fit a byte; capping them keeps
 // a long run of digits from overflowing.
 constexpr std::int32_t kNumberCap = 1000;
-void addDigit(std::int32_t& n, char c) { n = std::min(n * 10 + (c - '0'), kNumberCap); }
+void addDigit(std::int32_t& n, char c) {
+    n = std::min(n * 10 + (c - '0'), kNumberCap);
+}
 
 std::int32_t elementOf(const std::string& symbol) {
     for (std::int32_t z = 1; z <= CData::MaxAtomicNumber; ++z) {

@@ -7,23 +7,22 @@ using namespace kro::CData;
 namespace {
 
 TEST(CDataCas, CheckDigit) {
-    const std::pair<std::int32_t, bool> cases[] = {
-        {50000, true},     // 50-00-0 formaldehyde
-        {7732185, true},   // 7732-18-5 water
-        {7732186, false},  // wrong check digit
-        {64175, true},     // 64-17-5 ethanol
-        {71432, true},     // 71-43-2 benzene
-        {0, true},         // rest 0 adds nothing, check digit 0
-        {5, false},        // 0-00-5
-        {-50000, false},   // not a registry number
-        {2147483647, false}};
+    const std::pair<std::int32_t, bool> cases[] = {{50000, true},     // 50-00-0 formaldehyde
+                                                   {7732185, true},   // 7732-18-5 water
+                                                   {7732186, false},  // wrong check digit
+                                                   {64175, true},     // 64-17-5 ethanol
+                                                   {71432, true},     // 71-43-2 benzene
+                                                   {0, true},  // rest 0 adds nothing, check digit 0
+                                                   {5, false},       // 0-00-5
+                                                   {-50000, false},  // not a registry number
+                                                   {2147483647, false}};
     for (const auto& [n, valid] : cases) EXPECT_EQ(CheckCASNr(n), valid) << n;
 }
 
 TEST(CDataCas, Formatting) {
     const std::pair<std::int32_t, const char*> cases[] = {
-        {50000, "50-00-0"}, {7732185, "7732-18-5"}, {5, "0-00-5"},   {123, "0-12-3"},
-        {1234, "1-23-4"},   {0, "0-00-0"},          {-5, ""},        {2147483647, "2147483-64-7"}};
+        {50000, "50-00-0"}, {7732185, "7732-18-5"}, {5, "0-00-5"}, {123, "0-12-3"},
+        {1234, "1-23-4"},   {0, "0-00-0"},          {-5, ""},      {2147483647, "2147483-64-7"}};
     for (const auto& [n, text] : cases) EXPECT_EQ(FormatCASNr(n), text) << n;
 }
 
@@ -37,10 +36,10 @@ TEST(CDataCas, ParsingValidAndInvalidNumbers) {
         {"7732-18-5", true, 7732185},
         {"  7732-18-5  ", true, 7732185},
         {"50-00-0", true, 50000},
-        {"-00-0", true, 0},          // the first group may be empty
-        {"7732-18-6", false, 7732186},  // in form, but the check digit fails
-        {"77x2-18-5", false, 0},        // in form, but no number
-        {"99999999999-18-5", false, 0}, // does not fit 32 bits
+        {"-00-0", true, 0},              // the first group may be empty
+        {"7732-18-6", false, 7732186},   // in form, but the check digit fails
+        {"77x2-18-5", false, 0},         // in form, but no number
+        {"99999999999-18-5", false, 0},  // does not fit 32 bits
         {"7732-185", false, -1},
         {"7732-18-55", false, -1},
         {"7732-1-85", false, -1},

@@ -111,10 +111,10 @@ TEST(CDataElements, SymbolLookupIsExact) {
 }
 
 TEST(CDataElements, VanDerWaalsRadii) {
-    const std::pair<int, double> tabulated[] = {
-        {1, 1.20},  {5, 0.98},  {6, 1.80},  {7, 1.50},  {8, 1.40},  {9, 1.35},
-        {14, 1.38}, {15, 1.90}, {16, 1.85}, {17, 1.80}, {33, 2.00}, {34, 2.00},
-        {35, 1.95}, {51, 2.20}, {52, 2.20}, {53, 2.15}};
+    const std::pair<int, double> tabulated[] = {{1, 1.20},  {5, 0.98},  {6, 1.80},  {7, 1.50},
+                                                {8, 1.40},  {9, 1.35},  {14, 1.38}, {15, 1.90},
+                                                {16, 1.85}, {17, 1.80}, {33, 2.00}, {34, 2.00},
+                                                {35, 1.95}, {51, 2.20}, {52, 2.20}, {53, 2.15}};
     for (const auto& [z, r] : tabulated) EXPECT_DOUBLE_EQ(VDWRadius(z), r) << z;
     EXPECT_EQ(VDWRadius(2), 0.0);   // helium: no value in the table
     EXPECT_EQ(VDWRadius(54), 0.0);  // xenon: beyond the tabulated range
@@ -127,10 +127,10 @@ TEST(CDataElements, PeriodicSystemCoordinates) {
     struct Case {
         int z, column, row;
     };
-    const Case cases[] = {{1, 0, 0},   {2, 17, 0},  {3, 0, 1},   {5, 12, 1},  {10, 17, 1},
-                          {13, 12, 2}, {26, 7, 3},  {54, 17, 4}, {57, 2, 5},  {72, 3, 5},
-                          {86, 17, 5}, {89, 2, 6},  {58, 4, 7},  {71, 17, 7}, {90, 4, 8},
-                          {103, 17, 8}, {0, 0, 0}, {104, 0, 0}, {-5, 0, 0}};
+    const Case cases[] = {{1, 0, 0},    {2, 17, 0}, {3, 0, 1},   {5, 12, 1},  {10, 17, 1},
+                          {13, 12, 2},  {26, 7, 3}, {54, 17, 4}, {57, 2, 5},  {72, 3, 5},
+                          {86, 17, 5},  {89, 2, 6}, {58, 4, 7},  {71, 17, 7}, {90, 4, 8},
+                          {103, 17, 8}, {0, 0, 0},  {104, 0, 0}, {-5, 0, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.z);
         std::int32_t column = -1, row = -1;

@@ -17,8 +17,8 @@ TEST(CDataNames, CompressesLongestFragmentsFirst) {
         {"methylbenzoyl", bytes({139, 128})},
         {"MethylBENZOYL", bytes({139, 128})},
         {"in", bytes({255})},
-        {"benzyl", bytes({138})},        // not "benz" + "yl"
-        {"xyz", "xyz"},                  // nothing to replace
+        {"benzyl", bytes({138})},  // not "benz" + "yl"
+        {"xyz", "xyz"},            // nothing to replace
         {"2-methyl-1-ol", "2-" + bytes({139}) + "-1-" + bytes({253})},
         {"", ""},
     };
@@ -31,8 +31,8 @@ TEST(CDataNames, CompressesLongestFragmentsFirst) {
 TEST(CDataNames, RoundTripGivesTheLowerCasedName) {
     for (const char* name :
          {"2,4,6-Trinitrotoluol", "Acetylsalicylsaeure", "Benzoylperoxid", "Phenolphthalein",
-          "N,N-Dimethylaminopyridin", "Hydroxymethylcyclohexan", "Tetrahydrofuran", "x",
-          "ininin", "4-tert-Butylphenol", "Glucose-6-phosphat"}) {
+          "N,N-Dimethylaminopyridin", "Hydroxymethylcyclohexan", "Tetrahydrofuran", "x", "ininin",
+          "4-tert-Butylphenol", "Glucose-6-phosphat"}) {
         SCOPED_TRACE(name);
         const std::string packed = CompressChemName(name);
         EXPECT_LE(packed.size(), std::string(name).size());

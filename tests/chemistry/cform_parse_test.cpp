@@ -15,7 +15,8 @@ std::vector<Part> partsOf(const std::string& text) {
     TFormulaRec rec;
     ReadFromString(text, rec);
     std::vector<Part> parts;
-    for (int i = 1; i <= rec.NumAtoms; ++i) parts.emplace_back(rec.AtNum[i], rec.AtWgt[i], rec.AtCnt[i]);
+    for (int i = 1; i <= rec.NumAtoms; ++i)
+        parts.emplace_back(rec.AtNum[i], rec.AtWgt[i], rec.AtCnt[i]);
     return parts;
 }
 
@@ -27,7 +28,7 @@ TEST(cformParse, Grammar) {
     const Case cases[] = {
         {"C6 H12 O6", {{6, 12, 6}, {1, 1, 12}, {8, 16, 6}}},
         {"C6H12O6", {{6, 12, 6}, {1, 1, 12}, {8, 16, 6}}},  // counts separate symbols
-        {"CH4", {}},                                         // "CH" is no element
+        {"CH4", {}},                                        // "CH" is no element
         {"C H4", {{6, 12, 1}, {1, 1, 4}}},
         {"13C H4", {{6, 13, 1}, {1, 1, 4}}},
         {"D2O", {{1, 2, 2}, {8, 16, 1}}},
@@ -40,8 +41,8 @@ TEST(cformParse, Grammar) {
         {"  C2 - H6 ", {{6, 12, 2}, {1, 1, 6}}},  // other characters are skipped
         {"C2 H6 Xx O", {{6, 12, 2}, {1, 1, 6}}},  // the parse ends at an unknown symbol
         {"13 C", {{6, 13, 1}}},
-        {"13 14C", {}},                           // a second number cannot follow a mass
-        {"C 12", {{6, 12, 12}}},                  // a count may follow after a blank
+        {"13 14C", {}},           // a second number cannot follow a mass
+        {"C 12", {{6, 12, 12}}},  // a count may follow after a blank
         {"", {}},
     };
     for (const auto& c : cases) {

@@ -18,10 +18,9 @@ TEST(cformPrint, ChemElemModes) {
         const char* text;
     };
     const Case cases[] = {
-        {6, 12, 1, 0, "C"},     {6, 12, 1, 1, "12C"},   {6, 13, 6, 1, "13C6"},
-        {6, 13, 6, 0, "C6"},    {1, 2, 2, 0, "D2"},     {1, 2, 2, 1, "2D2"},
-        {1, 1, 2, 7, "H2"},     {17, 37, 1, 1, "37Cl"}, {6, 12, 0, 1, ""},
-        {0, 12, 1, 1, ""},      {104, 1, 1, 0, ""},     {6, 12, -1, 0, ""},
+        {6, 12, 1, 0, "C"}, {6, 12, 1, 1, "12C"}, {6, 13, 6, 1, "13C6"}, {6, 13, 6, 0, "C6"},
+        {1, 2, 2, 0, "D2"}, {1, 2, 2, 1, "2D2"},  {1, 1, 2, 7, "H2"},    {17, 37, 1, 1, "37Cl"},
+        {6, 12, 0, 1, ""},  {0, 12, 1, 1, ""},    {104, 1, 1, 0, ""},    {6, 12, -1, 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -36,12 +35,9 @@ TEST(cformPrint, AsStringModes) {
         const char* mode1;
     };
     const Case cases[] = {
-        {"H2O", "H2 O ", "1H2 16O "},
-        {"D2O", "D2 O ", "2D2 16O "},
-        {"13C H4", "C H4 ", "13C1 1H4 "},
-        {"U F6", "U F6 ", "238U1 19F6 "},
-        {"C O H", "C O H ", "12C1 16O1 1H "},
-        {"CH4", "", ""},
+        {"H2O", "H2 O ", "1H2 16O "},         {"D2O", "D2 O ", "2D2 16O "},
+        {"13C H4", "C H4 ", "13C1 1H4 "},     {"U F6", "U F6 ", "238U1 19F6 "},
+        {"C O H", "C O H ", "12C1 16O1 1H "}, {"CH4", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.formula);
@@ -57,7 +53,8 @@ TEST(cformPrint, AsStringModes) {
 // Mode 1 keeps the isotope masses and writes a count of one where a mass
 // follows, so it parses back into the same parts.
 TEST(cformPrint, ModeOneParsesBackIntoTheSameParts) {
-    for (const char* formula : {"H2O", "13C6 H12 O6", "D2O", "3D H O", "C2 H5 37Cl", "U F6", "No"}) {
+    for (const char* formula :
+         {"H2O", "13C6 H12 O6", "D2O", "3D H O", "C2 H5 37Cl", "U F6", "No"}) {
         SCOPED_TRACE(formula);
         const TFormulaRec rec = parsed(formula);
         EXPECT_EQ(parsed(AsString(rec, 1)), rec);

@@ -111,10 +111,14 @@ TEST(cformSearch, SameSolutionsInTheSameOrderAsVisitingEveryCombination) {
     const Case cases[] = {
         {{{6, 12, 0, 30}, {1, 1, 0, 60}, {7, 14, 0, 6}, {8, 16, 0, 10}}, 250.1, 0.05},
         {{{6, 12, 0, 30}, {1, 1, 0, 60}, {7, 14, 0, 6}, {8, 16, 0, 10}}, 180.0634, 0.001},
-        {{{6, 12, 2, 20}, {1, 1, 4, 40}, {8, 16, 1, 8}, {16, 32, 0, 3}, {17, 35, 0, 3}}, 300.0, 0.2},
+        {{{6, 12, 2, 20}, {1, 1, 4, 40}, {8, 16, 1, 8}, {16, 32, 0, 3}, {17, 35, 0, 3}},
+         300.0,
+         0.2},
         {{{6, 12, 0, 15}, {1, 1, 50, 10}, {8, 16, 0, 9}}, 200.0, 0.5},  // hydrogen pinned at 10
         {{{6, 12, 0, 12}, {6, 13, 0, 3}, {1, 1, 0, 30}, {1, 2, 0, 4}}, 170.0, 0.1},
-        {{{9, 19, 0, 10}, {17, 35, 0, 6}, {35, 79, 0, 4}, {53, 127, 0, 2}, {6, 12, 0, 8}}, 400.0, 0.3},
+        {{{9, 19, 0, 10}, {17, 35, 0, 6}, {35, 79, 0, 4}, {53, 127, 0, 2}, {6, 12, 0, 8}},
+         400.0,
+         0.3},
         {{{6, 12, 5, 5}, {1, 1, 0, 20}}, 76.0, 0.05},
         {{{8, 16, 0, 40}, {16, 32, 0, 20}}, 320.0, 1.0},  // O2 and S weigh alike nominally
         {{{6, 12, 0, 10}}, 1e9, 0.5},                     // out of reach
@@ -123,8 +127,8 @@ TEST(cformSearch, SameSolutionsInTheSameOrderAsVisitingEveryCombination) {
     for (const auto& c : cases) {
         for (bool exact : {false, true}) {
             for (bool check : {false, true}) {
-                SCOPED_TRACE(testing::Message() << "mass " << c.mass << " exact " << exact
-                                                << " check " << check);
+                SCOPED_TRACE(testing::Message()
+                             << "mass " << c.mass << " exact " << exact << " check " << check);
                 TFormulaRec lower, upper;
                 makeBounds(c.elems, lower, upper);
                 TFormulaSearch search;
@@ -163,7 +167,8 @@ TEST(cformSearch, RandomSetupsAgreeWithVisitingEveryCombination) {
             SCOPED_TRACE(testing::Message() << "round " << round << " exact " << exact);
             TFormulaSearch search;
             search.InitFindFormula(mass, tol, lower, upper);
-            EXPECT_EQ(searchAll(search, n, exact, check), bruteForce(elems, mass, tol, exact, check));
+            EXPECT_EQ(searchAll(search, n, exact, check),
+                      bruteForce(elems, mass, tol, exact, check));
         }
     }
 }

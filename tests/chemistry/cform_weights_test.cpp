@@ -42,16 +42,11 @@ TEST(cformWeights, CompareTo) {
         int result;
     };
     const Case cases[] = {
-        {"H2O", "H2O", 0},
-        {"H2O", "O H2", 0},         // order of parts does not matter
-        {"H O H", "H2O", 0},        // repeated parts add up
-        {"C2H6O", "C2H6", 1},
-        {"C2H6", "C2H6O", 2},
-        {"C H4", "C2H2", -1},
-        {"13C H4", "C H4", -1},     // 13C and 12C are different entries
-        {"13C 12C H4", "C H4", 1},
-        {"H2O", "", -2},
-        {"", "H2O", -2},
+        {"H2O", "H2O", 0},         {"H2O", "O H2", 0},  // order of parts does not matter
+        {"H O H", "H2O", 0},                            // repeated parts add up
+        {"C2H6O", "C2H6", 1},      {"C2H6", "C2H6O", 2}, {"C H4", "C2H2", -1},
+        {"13C H4", "C H4", -1},  // 13C and 12C are different entries
+        {"13C 12C H4", "C H4", 1}, {"H2O", "", -2},      {"", "H2O", -2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " / " + c.b);
@@ -61,10 +56,11 @@ TEST(cformWeights, CompareTo) {
 
 TEST(cformWeights, Plausibility) {
     const std::pair<const char*, bool> cases[] = {
-        {"C H4", true},        {"H16", false},        {"C2H6", true},  {"C2H7", false},
-        {"C H3 Cl", true},     {"C H3 Cl2", false},   {"N H3", true},  {"C2 H6 N1 F", true},
-        {"D2O", true},         {"O", true},           {"C F4", true},  {"C H5 Br", false}};
-    for (const auto& [formula, ok] : cases) EXPECT_EQ(FormulaIsPlausible(parsed(formula)), ok) << formula;
+        {"C H4", true},    {"H16", false},      {"C2H6", true}, {"C2H7", false},
+        {"C H3 Cl", true}, {"C H3 Cl2", false}, {"N H3", true}, {"C2 H6 N1 F", true},
+        {"D2O", true},     {"O", true},         {"C F4", true}, {"C H5 Br", false}};
+    for (const auto& [formula, ok] : cases)
+        EXPECT_EQ(FormulaIsPlausible(parsed(formula)), ok) << formula;
 }
 
 }  // namespace

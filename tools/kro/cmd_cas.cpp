@@ -9,21 +9,22 @@ namespace {
 
 int run(const kro_tool::Args& args) {
     if (args.size() != 1)
-        throw kro_tool::UsageError("cas needs one number, e.g. kro cas 7732-18-5 or kro cas 7732185");
+        throw kro_tool::UsageError(
+            "cas needs one number, e.g. kro cas 7732-18-5 or kro cas 7732185");
     const std::string& text = args[0];
     // Either the plain integer or CAS notation, digits only; blanks around.
     const auto first = text.find_first_not_of(' ');
-    const std::string core =
-        first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+    const std::string core = first == std::string::npos
+                                 ? std::string()
+                                 : text.substr(first, text.find_last_not_of(' ') - first + 1);
     auto digitsOnly = [](const std::string& s) {
         return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
     };
     const bool isPlain = digitsOnly(core);
-    const bool isNotation = core.size() >= 5 && core[core.size() - 2] == '-' &&
-                            core[core.size() - 5] == '-' &&
-                            digitsOnly(core.substr(core.size() - 4, 2)) &&
-                            digitsOnly(core.substr(core.size() - 1)) &&
-                            (core.size() == 5 || digitsOnly(core.substr(0, core.size() - 5)));
+    const bool isNotation =
+        core.size() >= 5 && core[core.size() - 2] == '-' && core[core.size() - 5] == '-' &&
+        digitsOnly(core.substr(core.size() - 4, 2)) && digitsOnly(core.substr(core.size() - 1)) &&
+        (core.size() == 5 || digitsOnly(core.substr(0, core.size() - 5)));
     if (!isPlain && !isNotation)
         throw kro_tool::UsageError("not a CAS registry number: '" + text + "'");
     std::string digits;
@@ -45,10 +46,11 @@ int run(const kro_tool::Args& args) {
     return 1;
 }
 
-const kro_tool::Registrar reg({"cas",
-                               "  kro cas NUMBER\n"
-                               "      check a CAS registry number given as 7732-18-5 or 7732185 and print\n"
-                               "      it in CAS notation; exits 1 when the check digit is wrong\n",
-                               run});
+const kro_tool::Registrar reg(
+    {"cas",
+     "  kro cas NUMBER\n"
+     "      check a CAS registry number given as 7732-18-5 or 7732185 and print\n"
+     "      it in CAS notation; exits 1 when the check digit is wrong\n",
+     run});
 
 }  // namespace

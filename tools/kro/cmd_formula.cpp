@@ -25,7 +25,9 @@ std::string trimmed(std::string s) {
     return s;
 }
 
-bool principal(int z, int mass) { return mass == kro::CData::IntAtWeight(z); }
+bool principal(int z, int mass) {
+    return mass == kro::CData::IntAtWeight(z);
+}
 
 // Parses the whole text; a part that cannot be read is an error here rather
 // than the silent end of the formula, since a user typed all of it.
@@ -91,16 +93,18 @@ void parseBounds(const std::string& text, TFormulaRec& lower, TFormulaRec& upper
         std::int32_t pos = 1, z = 0, mass = 0, count = 0;
         // One element, optionally with an isotope mass in front, and no count.
         const auto letter = symbol.find_first_not_of("0123456789");
-        const bool countGiven =
-            letter != std::string::npos && symbol.find_first_of("0123456789", letter) != std::string::npos;
+        const bool countGiven = letter != std::string::npos &&
+                                symbol.find_first_of("0123456789", letter) != std::string::npos;
         if (!kro::cform::ScanNextFormPart(symbol, pos, z, mass, count) || countGiven ||
             static_cast<std::size_t>(pos) <= symbol.size())
             throw kro_tool::UsageError("unknown element in bounds: '" + symbol + "'");
         const long long lo = kro_tool::parseInteger(item.substr(colon + 1, dash - colon - 1),
                                                     "lower bound of " + symbol);
-        const long long hi = kro_tool::parseInteger(item.substr(dash + 1), "upper bound of " + symbol);
+        const long long hi =
+            kro_tool::parseInteger(item.substr(dash + 1), "upper bound of " + symbol);
         if (lo < 0 || hi > 255 || lo > hi)
-            throw kro_tool::UsageError("bounds of " + symbol + " must satisfy 0 <= LOW <= HIGH <= 255");
+            throw kro_tool::UsageError("bounds of " + symbol +
+                                       " must satisfy 0 <= LOW <= HIGH <= 255");
         if (upper.NumAtoms == kro::cform::MaxFormParts)
             throw kro_tool::UsageError("at most 20 elements can be searched");
         const int i = ++upper.NumAtoms;
@@ -173,19 +177,21 @@ int run(const kro_tool::Args& args) {
     if (args.empty()) throw kro_tool::UsageError("formula needs a formula text or --search");
     if (args[0] == "--search") return search(args);
     if (args.size() != 1)
-        throw kro_tool::UsageError("give the formula as one argument, e.g. kro formula \"C6 H12 O6\"");
+        throw kro_tool::UsageError(
+            "give the formula as one argument, e.g. kro formula \"C6 H12 O6\"");
     return showFormula(args[0]);
 }
 
-const kro_tool::Registrar reg({"formula",
-                               "  kro formula TEXT\n"
-                               "      parse a molecular formula (\"C6H12O6\", \"13C H4\", \"D2O\") and print\n"
-                               "      it with isotope masses, its nominal and chemical weight and exact mass\n"
-                               "  kro formula --search MASS [--tol TOL] --bounds C:0-60,H:0-120,...\n"
-                               "              [--nominal] [--check]\n"
-                               "      print every formula of the given exact mass (within TOL, default\n"
-                               "      0.05) or nominal mass, in search order; --check drops formulas with\n"
-                               "      more hydrogen and halogens than 2C+N+2. Exits 1 when there is none.\n",
-                               run});
+const kro_tool::Registrar reg(
+    {"formula",
+     "  kro formula TEXT\n"
+     "      parse a molecular formula (\"C6H12O6\", \"13C H4\", \"D2O\") and print\n"
+     "      it with isotope masses, its nominal and chemical weight and exact mass\n"
+     "  kro formula --search MASS [--tol TOL] --bounds C:0-60,H:0-120,...\n"
+     "              [--nominal] [--check]\n"
+     "      print every formula of the given exact mass (within TOL, default\n"
+     "      0.05) or nominal mass, in search order; --check drops formulas with\n"
+     "      more hydrogen and halogens than 2C+N+2. Exits 1 when there is none.\n",
+     run});
 
 }  // namespace

@@ -22,14 +22,12 @@ inline constexpr std::int32_t MaxFormParts = 20;
 // programming error and throws std::out_of_range instead of touching
 // neighbouring memory.
 class TFormulaBytes {
-public:
+  public:
     std::uint8_t& operator[](std::int32_t i) { return v_.at(static_cast<std::size_t>(i - 1)); }
-    std::uint8_t operator[](std::int32_t i) const {
-        return v_.at(static_cast<std::size_t>(i - 1));
-    }
+    std::uint8_t operator[](std::int32_t i) const { return v_.at(static_cast<std::size_t>(i - 1)); }
     bool operator==(const TFormulaBytes&) const = default;
 
-private:
+  private:
     std::array<std::uint8_t, MaxFormParts> v_{};
 };
 
@@ -107,7 +105,7 @@ bool FormulaIsPlausible(const TFormulaRec& rec);
 // (all counts at their lower bounds) is a solution, the call after it
 // returns false before the search starts over.
 class TFormulaSearch {
-public:
+  public:
     // Sets the target mass and tolerance and the elements to vary: the parts
     // of `upper` (atomic number, isotope mass, highest count) with the lowest
     // counts from the same parts of `lower`. A lower count above the upper
@@ -131,15 +129,15 @@ public:
     // The current count of element i (1..20) of the odometer; 0 outside.
     std::int32_t Counter(std::int32_t i) const;
 
-private:
+  private:
     // Masses and the sorted sums reachable by each tail of the elements,
     // prepared once per kind of mass after InitFindFormula.
     struct Plan {
         bool ready = false;
-        std::vector<double> weight;                // per element
-        std::vector<double> tailMin, tailMax;      // [k]: elements k.. at lowest / highest counts
-        std::vector<std::vector<double>> tailSums; // [k]: all sums of elements k.., or empty
-        std::vector<bool> tailKnown;               // [k]: tailSums[k] is complete
+        std::vector<double> weight;                 // per element
+        std::vector<double> tailMin, tailMax;       // [k]: elements k.. at lowest / highest counts
+        std::vector<std::vector<double>> tailSums;  // [k]: all sums of elements k.., or empty
+        std::vector<bool> tailKnown;                // [k]: tailSums[k] is complete
     };
 
     bool find(bool exact, bool check, TFormulaRec& result);
@@ -152,7 +150,7 @@ private:
     double tolerance_ = 0.05;
     TFormulaRec lower_;
     TFormulaRec upper_;
-    std::int32_t parts_ = 0;                          // elements searched
+    std::int32_t parts_ = 0;   // elements searched
     bool endPending_ = false;  // the last hit wrapped the odometer around
     std::array<std::int32_t, MaxFormParts> counter_{};
     std::array<std::int32_t, MaxFormParts> lowest_{};  // effective lower bounds
