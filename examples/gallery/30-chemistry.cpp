@@ -1,10 +1,13 @@
 // Chemistry tour: element data, CAS numbers, name compression and formulas
-// with their weights and the search by mass.
+// with their weights, the search by mass, and pictures of formula controls.
 #include <iomanip>
+#include <memory>
+#include <vector>
 
 #include "Gallery.h"
 #include "kro/chemistry/CData.h"
 #include "kro/chemistry/cform.h"
+#include "kro/platform/Bitmap.h"
 
 namespace {
 
@@ -69,6 +72,62 @@ void search(std::ostream& out) {
     while (finder.FindFormulaExactMass(true, hit)) out << "    " << cform::AsString(hit, 0) << "\n";
 }
 
+// Formula controls stacked into one picture: isotopes shown or not,
+// deuterium, the three alignments, a transparent one and verbatim text.
+void pictures(gallery::Context& ctx) {
+    struct Row {
+        const char* formula;
+        cform::TIsotVisib isotopes;
+        platform::TAlignment alignment;
+        bool deuterium, transparent, asText;
+        const char* note;
+    };
+    const Row rows[] = {
+        {"C6 H12 O6", cform::ivSpecial, platform::taCenter, true, false, false, "centred"},
+        {"C6 H12 O6", cform::ivSpecial, platform::taLeftJustify, true, false, false, "left"},
+        {"C6 H12 O6", cform::ivSpecial, platform::taRightJustify, true, false, false, "right"},
+        {"13C H4", cform::ivSpecial, platform::taCenter, true, false, false, "special isotope"},
+        {"13C H4", cform::ivAlways, platform::taCenter, true, false, false, "all isotopes"},
+        {"13C H4", cform::ivNone, platform::taCenter, true, false, false, "no isotopes"},
+        {"D2O", cform::ivSpecial, platform::taCenter, true, false, false, "deuterium as D"},
+        {"D2O", cform::ivSpecial, platform::taCenter, false, false, false, "deuterium as 2H"},
+        {"C2 H5 37Cl", cform::ivSpecial, platform::taCenter, true, true, false, "transparent"},
+        {"C6H12O6", cform::ivSpecial, platform::taCenter, true, false, true, "as text"},
+    };
+    constexpr int width = 160;
+    std::vector<std::unique_ptr<cform::TMolForm>> controls;
+    int height = 0;
+    for (const Row& r : rows) {
+        auto m = std::make_unique<cform::TMolForm>();
+        m->Font().SetSize(12);
+        m->SetWidth(width);
+        m->SetColor(platform::clWhite);  // what shows through a transparent one
+        m->SetIsotopeVis(r.isotopes);
+        m->SetAlignment(r.alignment);
+        m->SetUseDeuterium(r.deuterium);
+        m->SetShowAsText(r.asText);
+        m->SetTransparent(r.transparent);
+        if (r.transparent) m->SetColorTxt(platform::clNavy);
+        m->SetMolFormula(r.formula);
+        m->Repaint();
+        height += m->GetHeight() + 2;
+        ctx.out << "    " << std::left << std::setw(12) << r.formula << std::setw(18) << r.note
+                << std::right << "MolFormula = \"" << m->GetMolFormula() << "\"\n";
+        controls.push_back(std::move(m));
+    }
+    platform::TBitmap sheet(width, height);
+    sheet.Canvas().Brush().SetColor(platform::clGray);
+    sheet.Canvas().FillRect({0, 0, width, height});
+    int y = 0;
+    for (const auto& m : controls) {
+        sheet.Canvas().Draw(0, y, m->FrontBuffer());
+        y += m->GetHeight() + 2;
+    }
+    const auto file = ctx.outputDir / "30-chemistry-formulas.png";
+    sheet.SaveToFile(file.string());
+    ctx.out << "  Formula controls saved to " << file.string() << "\n";
+}
+
 const gallery::Registrar reg({"30-chemistry", "Chemistry: elements, CAS numbers, formulas",
                               [](gallery::Context& ctx) {
                                   elements(ctx.out);
@@ -76,6 +135,8 @@ const gallery::Registrar reg({"30-chemistry", "Chemistry: elements, CAS numbers,
                                   names(ctx.out);
                                   formulas(ctx.out);
                                   search(ctx.out);
+                                  ctx.out << "  Formula controls:\n";
+                                  pictures(ctx);
                               }});
 
 }  // namespace
