@@ -79,6 +79,12 @@ public:
         CopyPayload(other);
         return *this;
     }
+    // All of other, link values included, as reading the whole record
+    // gives them; an item that is in a list keeps its own links.
+    void AssignRecord(const TDrawCan& other) {
+        CopyPayload(other);
+        if (listId_ == 0) next_ = other.next_, prev_ = other.prev_;
+    }
 
     TColor Color = 0;
     double X = 0;  // first point ("startpnt")

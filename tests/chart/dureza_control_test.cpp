@@ -1,0 +1,241 @@
+// The chart control: items through the control, sharing with its messages,
+// repainting, loading, size limits.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kro/chart/DUreza.h"
+#include "kro/platform/Dialogs.h"
+
+namespace kro::DUreza {
+namespace {
+
+// Counts the paints the chart asks for.
+class TCountingChart : public TDUreza {
+public:
+    int paints = 0;
+
+protected:
+    void Paint() override {
+        ++paints;
+        TDUreza::Paint();
+    }
+};
+
+class DUrezaControl : public ::testing::Test {
+protected:
+    void SetUp() override { platform::ScriptedDialogs().Clear(); }
+    static std::vector<std::string> Messages() {
+        std::vector<std::string> m;
+        for (const auto& r : platform::ScriptedDialogs().Shown()) {
+            EXPECT_EQ(r.type, platform::mtInformation);
+            EXPECT_EQ(r.buttons, platform::TMsgDlgButtons{platform::mbOK});
+            m.push_back(r.text);
+        }
+        return m;
+    }
+};
+
+TEST_F(DUrezaControl, NewChartIsEmptyAndMapsItsWindow) {
+    TDUreza c;
+    EXPECT_EQ(c.GetWidth(), 240);
+    EXPECT_EQ(c.GetHeight(), 160);
+    EXPECT_EQ(c.GetItemCount(tkNone), 1);
+    EXPECT_EQ(c.GetItemCount(tkMoveTo), 0);
+    EXPECT_EQ(c.GetTypeOfFirstItem(), tkNone);
+    EXPECT_EQ(c.GetTypeOfLastItem(), tkNone);
+    EXPECT_EQ(c.GetLastItemLL(), nullptr);
+    EXPECT_EQ(c.GetFirstItemLL(), c.List().Last());
+    c.RemoveFirstItem();
+    c.RemoveLastItem();
+    EXPECT_EQ(c.GetItemCount(tkNone), 1);
+    std::int32_t px, py;
+    c.SetRange(0, 0, 10, 10);
+    c.R2M(0, 0, px, py);
+    EXPECT_EQ(px, 50);
+    c.R2M(10, 0, px, py);
+    EXPECT_EQ(px, 230);
+}
+
+TEST_F(DUrezaControl, ItemsCarryTheChartsAttributes) {
+    TDUreza c;
+    c.SetDataColor(0x0000FF);
+    c.SetPenStyle(platform::TPenStyle(2));
+    c.SetLineWidth(4);
+    c.SetDataTag(77);
+    c.SetClassDefault(12);
+    c.SetClassDefault(255);  // ignored
+    c.SetFillColor(0x00FF00);
+    c.SetFillTransparent(true);
+    c.MoveTo(1, 2);
+    c.Rectangle(0, 0, 3, 3);
+    c.RectFrame(0, 0, 1, 1, rbRaised, 1, 2);
+    PDrawCan m = c.GetFirstItemLL();
+    EXPECT_EQ(m->Color, 0x0000FF);
+    EXPECT_EQ(m->PenStyle, 2);
+    EXPECT_EQ(m->LineWidth, 4);
+    EXPECT_EQ(m->DataTag, 77);
+    EXPECT_EQ(m->ClassNum, 12);
+    EXPECT_TRUE(m->next()->Transparent());
+    EXPECT_EQ(c.GetLastItemLL()->LineWidth, 1);
+    EXPECT_EQ(c.GetTypeOfLastItem(), tkRectFrame);
+    TDrawCan params;
+    c.GetItemParams(m, params);
+    EXPECT_EQ(params.X, 1);
+    EXPECT_EQ(params.next(), m->next());
+    c.RemoveFirstItem();
+    EXPECT_EQ(c.GetTypeOfFirstItem(), tkRect);
+    c.RemoveLastItem();
+    EXPECT_EQ(c.GetTypeOfLastItem(), tkRect);
+    c.ClearGraf();
+    EXPECT_EQ(c.GetItemCount(tkRect), 0);
+}
+
+TEST_F(DUrezaControl, SharingReportsItsThreeConflicts) {
+    std::array<TDUreza, 6> c;
+    c[0].SetUseDataOf(&c[0]);
+    for (int i = 1; i <= 4; ++i) c[i].SetUseDataOf(&c[0]);
+    c[5].SetUseDataOf(&c[0]);
+    c[0].SetUseDataOf(&c[5]);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{
+                              "DUreza: Cannot share data with myself",
+                              "DUreza: Max. number of data shares exceeded",
+                              "DUreza: Cannot use foreign data. Other DUrezas are using my own data.",
+                          }));
+    EXPECT_EQ(c[5].GetUseDataOf(), nullptr);
+    EXPECT_EQ(c[0].GetUseDataOf(), nullptr);
+    EXPECT_EQ(c[0].GetSharerCount(), 4);
+    EXPECT_EQ(c[0].GetSharer(4), &c[4]);
+}
+
+TEST_F(DUrezaControl, SharedItemsAreSeenByTheWholeGroup) {
+    TDUreza a, b, c;
+    c.SetUseDataOf(&b);
+    a.SetUseDataOf(&c);  // collapses to b
+    EXPECT_EQ(a.GetUseDataOf(), &b);
+    EXPECT_EQ(b.GetSharer(2), &a);
+    a.MoveTo(1, 1);
+    EXPECT_EQ(b.GetItemCount(tkMoveTo), 1);
+    EXPECT_EQ(c.GetItemCount(tkMoveTo), 1);
+    c.ClearGraf();
+    EXPECT_EQ(a.GetItemCount(tkMoveTo), 0);
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(DUrezaControl, DestroyedOwnerLeavesSharersWithListsOfTheirOwn) {
+    auto owner = std::make_unique<TCountingChart>();
+    TCountingChart a;
+    owner->MoveTo(1, 1);
+    a.SetUseDataOf(owner.get());
+    const int before = a.paints;
+    owner.reset();
+    EXPECT_EQ(a.GetUseDataOf(), nullptr);
+    EXPECT_EQ(a.GetItemCount(tkMoveTo), 0);
+    EXPECT_GT(a.paints, before);
+    a.DrawTo(2, 2);
+    EXPECT_EQ(a.GetItemCount(tkLineto), 1);
+
+    TDUreza b;
+    {
+        TDUreza sharer;
+        sharer.SetUseDataOf(&b);
+        EXPECT_EQ(b.GetSharerCount(), 1);
+    }
+    EXPECT_EQ(b.GetSharerCount(), 0);
+    EXPECT_EQ(b.GetSharer(1), nullptr);
+}
+
+TEST_F(DUrezaControl, RepaintsFollowAutoRedraw) {
+    TCountingChart c;
+    c.paints = 0;
+    c.SetRange(0, 0, 5, 5);
+    EXPECT_EQ(c.paints, 1);
+    c.SetClassVisib(3, true);  // no change, no paint
+    EXPECT_EQ(c.paints, 1);
+    c.SetClassVisib(3, false);
+    EXPECT_EQ(c.paints, 2);
+    EXPECT_FALSE(c.GetClassVisib(3));
+    c.SetAutoRedraw(false);
+    c.SetRange(0, 0, 6, 6);
+    c.AutoRange(5);
+    c.SetBndLoX(1);
+    EXPECT_EQ(c.paints, 2);
+    c.ZoomHistory(-1);  // restoring a window always paints
+    EXPECT_EQ(c.paints, 3);
+    c.ZoomHistory(-8);
+    EXPECT_EQ(c.paints, 3);
+    c.SetDesigning(true);
+    c.SetBndLoX(2);
+    EXPECT_EQ(c.paints, 4);
+}
+
+TEST_F(DUrezaControl, LoadingDefersScalingUntilLoaded) {
+    TCountingChart c;
+    c.BeginLoading();
+    c.paints = 0;
+    c.SetBndHiX(100);
+    c.SetBndHiY(50);
+    std::int32_t px, py;
+    c.R2M(10, 0, px, py);
+    EXPECT_EQ(px, 230);  // still the mapping of 0..10
+    EXPECT_EQ(c.paints, 0);
+    c.EndLoading();
+    EXPECT_EQ(c.paints, 1);
+    c.R2M(100, 50, px, py);
+    EXPECT_EQ(px, 230);
+    EXPECT_EQ(py, 16);
+    EXPECT_EQ(c.Scaling().History().ZoomNext(), 2);  // no pushes while loading
+}
+
+TEST_F(DUrezaControl, AutoRangeLogAndDateAxes) {
+    TDUreza c;
+    c.AutoRange(10);
+    EXPECT_EQ(c.GetRangeLoX(), -1);
+    EXPECT_EQ(c.GetRangeHiY(), 1);
+    c.MoveToRelPix(5, 5);
+    c.AutoRange(10);  // pixel moves only: as for an empty list
+    EXPECT_EQ(c.GetRangeLoX(), -1);
+    c.MarkAt(1, 1, 0);
+    c.MarkAt(100, 10, 0);
+    c.SetRange(1, 1, 100, 10);
+    c.SetXLabType(ftDateTime);
+    c.SetRcXLog(true);
+    EXPECT_FALSE(c.GetLogScaleX());
+    c.SetXLabType(ftNum);
+    c.SetRcXLog(true);
+    EXPECT_TRUE(c.GetLogScaleX());
+    c.SetXLabType(ftDateTime);
+    EXPECT_FALSE(c.GetLogScaleX());
+}
+
+TEST_F(DUrezaControl, PanConfinementKeepsTheWidth) {
+    TDUreza c;
+    c.ConfineZoomRange(0, 0, 100, 100);
+    c.SetRange(-50, 0, 50, 10);
+    EXPECT_EQ(c.GetRangeLoX(), -50);
+    c.SetRange(20, 20, 60, 60);
+    c.SetMouseAction(maPanHoriz);
+    c.ForceRange(-10, 20, 30, 60, false, true);
+    EXPECT_EQ(c.GetRangeLoX(), 0);
+    EXPECT_EQ(c.GetRangeHiX(), 40);
+    c.SetMouseAction(maZoomDrag);
+    c.ForceRange(-10, 20, 30, 60, false, true);
+    EXPECT_EQ(c.GetRangeHiX(), 30);
+}
+
+TEST_F(DUrezaControl, SizeIsHeldAboveTheRims) {
+    TDUreza c;
+    c.SetBounds(0, 0, 10, 10);
+    EXPECT_EQ(c.GetWidth(), 50 + 10 + 50);
+    EXPECT_EQ(c.GetHeight(), 16 + 32 + 10);
+    c.SetIsoMetric(true);
+    c.SetRange(0, 0, 181, 1);
+    c.SetBounds(0, 0, 240, 160);  // area 181 x 113
+    EXPECT_DOUBLE_EQ(static_cast<double>(c.GetRangeHiY()), 113);
+}
+
+}  // namespace
+}  // namespace kro::DUreza
