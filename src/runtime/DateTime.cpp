@@ -251,7 +251,9 @@ public:
             std::size_t count = 1;
             while (i + count < n && f[i + count] == c) ++count;
             if (letter) {
-                if (up == 'M' && last == 'H') up = 'N';
+                // Only the numeric m and mm can stand for minutes; a month
+                // name after an hour is still the month.
+                if (up == 'M' && last == 'H' && count <= 2) up = 'N';
                 last = up;
             }
             switch (up) {

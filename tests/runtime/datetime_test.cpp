@@ -146,6 +146,7 @@ TEST(FormatDateTime, CodeTable) {
         {"z zzz", "45 045"},
         {"hh:mm", "14:07"},              // m after h is the minute
         {"hh:nn:ss mm", "14:07:09 03"},  // after another code, m is the month again
+        {"hh mmm mmmm", "14 Mar March"},  // month names stay month names after h
         {"dd/mm hh", "05/03 14"},
         {"h:nn am/pm", "2:07 pm"},
         {"h:nn AM/PM", "2:07 PM"},

@@ -23,8 +23,9 @@ std::int32_t StrToInt(const std::string& S);
 
 // The classic Val: converts the whole of S (no blanks allowed but leading
 // ones); Code is 0 on success, otherwise the 1-based position of the first
-// character that cannot belong to the number (the length + 1 when S ends too
-// early), and Value is 0.
+// character that cannot belong to the number (its last character when S
+// ends too early or the value is out of range, 1 for an empty S), and Value
+// is 0.
 void Val(const std::string& S, long double& Value, std::int32_t& Code);
 void Val(const std::string& S, double& Value, std::int32_t& Code);
 void Val(const std::string& S, std::int32_t& Value, std::int32_t& Code);
