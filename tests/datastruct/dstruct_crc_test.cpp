@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "kro/datastruct/DStruct.h"
+
+using namespace kro::DStruct;
+
+namespace {
+
+const char kDigits[] = "123456789";
+
+// Bit-by-bit references, independent of the tables.
+std::uint32_t crc32Reference(const std::uint8_t* p, std::size_t n) {
+    std::uint32_t c = 0xFFFFFFFF;
+    for (std::size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ 0xEDB88320 : c >> 1;
+    }
+    return ~c;
+}
+
+std::uint16_t crc16Reference(const std::uint8_t* p, std::size_t n, std::uint16_t c) {
+    for (std::size_t i = 0; i < n; ++i) {
+        c ^= static_cast<std::uint16_t>(p[i] << 8);
+        for (int k = 0; k < 8; ++k)
+            c = static_cast<std::uint16_t>((c & 0x8000) ? (c << 1) ^ 0x1021 : c << 1);
+    }
+    return c;
+}
+
+}  // namespace
+
+TEST(Crc, CheckValues) {
+    EXPECT_EQ(CRC16ofBuffer(kDigits, 9, crcZModem), 0x31C3);
+    EXPECT_EQ(CRC16ofBuffer(kDigits, 9, crcCCITT), 0x29B1);
+    EXPECT_EQ(CRC32ofBuffer(kDigits, 9), 0xCBF43926u);
+}
+
+TEST(Crc, EmptyBuffersGiveTheStartValues) {
+    for (int n : {0, -1}) {
+        EXPECT_EQ(CRC16ofBuffer(kDigits, n, crcZModem), 0x0000);
+        EXPECT_EQ(CRC16ofBuffer(kDigits, n, crcCCITT), 0xFFFF);
+        EXPECT_EQ(CRC32ofBuffer(kDigits, n), 0u);
+    }
+}
+
+TEST(Crc, ChainedStepsMatchTheBuffer) {
+    std::uint32_t c32 = 0xFFFFFFFF;
+    std::uint16_t c16 = 0xFFFF;
+    for (int i = 0; i < 9; ++i) {
+        c32 = CalcNextCRC32(static_cast<std::uint8_t>(kDigits[i]), c32);
+        c16 = CalcNextCRC16(static_cast<std::uint8_t>(kDigits[i]), c16);
+    }
+    EXPECT_EQ(~c32, 0xCBF43926u);
+    EXPECT_EQ(c16, 0x29B1);
+}
+
+TEST(Crc, SlicedPathsAgreeWithBitwiseReference) {
+    // Lengths around the 8- and 16-byte strides, misaligned starts, and
+    // pieces chained through the buffer forms of the step functions.
+    std::mt19937 rng(7);
+    std::vector<std::uint8_t> data(4096 + 64);
+    for (auto& b : data) b = static_cast<std::uint8_t>(rng());
+    for (std::size_t offset : {0u, 1u, 3u, 7u}) {
+        for (std::size_t n : {1u, 7u, 8u, 9u, 15u, 16u, 17u, 31u, 33u, 255u, 4096u}) {
+            SCOPED_TRACE(testing::Message() << "offset " << offset << " length " << n);
+            const std::uint8_t* p = data.data() + offset;
+            EXPECT_EQ(CRC32ofBuffer(p, static_cast<std::int32_t>(n)), crc32Reference(p, n));
+            EXPECT_EQ(CRC16ofBuffer(p, static_cast<std::int32_t>(n), crcZModem),
+                      crc16Reference(p, n, 0));
+            EXPECT_EQ(CRC16ofBuffer(p, static_cast<std::int32_t>(n), crcCCITT),
+                      crc16Reference(p, n, 0xFFFF));
+            const std::size_t half = n / 3;
+            const std::uint32_t chained =
+                ~CalcNextCRC32(p + half, n - half, CalcNextCRC32(p, half, 0xFFFFFFFF));
+            EXPECT_EQ(chained, crc32Reference(p, n));
+            EXPECT_EQ(CalcNextCRC16(p + half, n - half, CalcNextCRC16(p, half, 0)),
+                      crc16Reference(p, n, 0));
+        }
+    }
+}
