@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <new>
 
 #include "kro/datastruct/DStruct.h"
+#include "kro/platform/Random.h"
 
 namespace kro::DStruct {
 
@@ -109,6 +111,31 @@ void TBitFld::CombineWith(const TBitFld& Other, TLogicOp Op) {
                 return;
         }
     }
+}
+
+void TBitFld::RandomFill(double Percent) {
+    if (!(Percent >= 0)) Percent = 0;  // also NaN
+    if (Percent > 100) Percent = 100;
+    const auto k = static_cast<std::int32_t>(std::nearbyint(0.01 * Percent * size_));
+    // Indices are drawn from 0..Size-1 only: a draw of the spare slot would
+    // be set (or cleared) without counting toward the field.
+    if (k <= size_ / 2) {
+        Clear();
+        for (std::int32_t set = 0; set < k;) {
+            const std::int32_t i = kro::platform::Random(size_);
+            if (!GetBit(i)) SetBit(i, true), ++set;
+        }
+    } else {
+        std::fill_n(store_.get(), byteCount(), std::uint8_t{0xFF});
+        for (std::int32_t cleared = 0; cleared < size_ - k;) {
+            const std::int32_t i = kro::platform::Random(size_);
+            if (GetBit(i)) SetBit(i, false), ++cleared;
+        }
+    }
+    // Nothing at or above Size stays set, so every bit GetBit can see is
+    // one of the k.
+    const unsigned partial = static_cast<unsigned>(size_ % 8);
+    store_[byteCount() - 1] &= static_cast<std::uint8_t>((1u << partial) - 1);
 }
 
 }  // namespace kro::DStruct

@@ -96,3 +96,34 @@ TEST(BitFld, CombineWith) {
     a.CombineWith(a, static_cast<TLogicOp>(17));
     EXPECT_EQ(a.CountTrueBits(), 1);
 }
+
+TEST(BitFld, RandomFillSetsExactlyTheAskedShare) {
+    const struct {
+        int size;
+        double percent;
+        int bits;
+    } cases[] = {
+        {100, 50, 50}, {100, 150, 100}, {100, -5, 0}, {100, 0, 0},     {100, 80, 80},
+        {1, 100, 1},   {1, 49, 0},      {7, 60, 4},   {1000, 33, 330},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size << " bits, " << c.percent << "%");
+        for (int round = 0; round < 20; ++round) {
+            TBitFld f(c.size);
+            f.SetBit(c.size, true);  // the spare slot must not be counted as set
+            f.RandomFill(c.percent);
+            EXPECT_EQ(f.CountTrueBits(), c.bits);
+            EXPECT_FALSE(f.GetBit(c.size));
+        }
+    }
+}
+
+TEST(BitFld, RandomFillSpreadsOverTheWholeField) {
+    TBitFld seen(64);
+    for (int round = 0; round < 200; ++round) {
+        TBitFld f(64);
+        f.RandomFill(10);
+        seen.CombineWith(f, loOR);
+    }
+    EXPECT_EQ(seen.CountTrueBits(), 64);
+}

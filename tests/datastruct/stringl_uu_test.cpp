@@ -29,7 +29,7 @@ TEST(StringLUU, DecodingStopsAtTheAnnouncedLengthOrTheEnd) {
     EXPECT_EQ(UUDecodeStr("%0V%T"), "Cat");
     EXPECT_EQ(UUDecodeStr(" "), "");
     EXPECT_EQ(UUDecodeStr(""), "");
-    EXPECT_EQ(UUDecodeStr(std::string("\x05xyz", 4)), "");  // negative length
+    EXPECT_EQ(UUDecodeStr(std::string("\x05xyz", 4)), "");                  // negative length
     EXPECT_EQ(UUDecodeStr(std::string("\x7F\x01\xFF\x80", 4)).size(), 2u);  // 18 bits
 }
 

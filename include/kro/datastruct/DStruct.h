@@ -63,6 +63,11 @@ class TBitFld : public kro::platform::TObject {
     // both fields have the same size.
     void CombineWith(const TBitFld& Other, TLogicOp Op);
 
+    // Sets exactly round(Percent% of Size) distinct bits among 0..Size-1 at
+    // random positions (Percent clamped to 0..100) and clears the others,
+    // drawing from the runtime's uniform random generator.
+    void RandomFill(double Percent);
+
     // Read-only view of the store (Size div 8 + 1 bytes).
     std::span<const std::uint8_t> Bytes() const { return {store_.get(), byteCount()}; }
 

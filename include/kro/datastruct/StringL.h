@@ -6,6 +6,7 @@
 //   - texts                   BoolToStr, TimeString, ExpandDiphtongs
 //   - code pages              WinAnsiString, OEMString
 //   - UU encoding of a line   UUEncodeStr, UUDecodeStr
+//   - scrambling              InitScramble, Scramble, DeScramble
 //
 // Strings are Windows-1252 byte strings. Every routine takes its inputs by
 // value and returns a new string; none raises. Character positions are
@@ -108,5 +109,14 @@ std::string UUEncodeStr(std::string_view S);
 // The inverse; a text shorter than 2 characters gives "". Stops after the
 // announced number of bytes or at the end of the text.
 std::string UUDecodeStr(std::string_view S);
+
+// ---------------------------------------------------------------------------
+// Scrambling: a byte substitution under a permutation drawn from the
+// runtime's random generator seeded with Seed. Byte 0 maps to itself. Before
+// the first InitScramble every byte maps to 0. The tables are global.
+
+void InitScramble(std::int32_t Seed);
+std::string Scramble(std::string_view S);
+std::string DeScramble(std::string_view S);
 
 }  // namespace kro::StringL
