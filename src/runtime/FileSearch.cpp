@@ -67,7 +67,8 @@ int FindFirst(const std::string& Path, std::int32_t Attr, TSearchRec& F) {
     FindClose(F);
     std::string dir = ExtractFilePath(Path);
     std::string mask = ExtractFileName(Path);
-    if (mask.empty()) mask = "*";
+    // push_back rather than assigning a literal: GCC 12 warns falsely (-Wrestrict) on the latter.
+    if (mask.empty()) mask.push_back('*');
     fs::path folder = dir.empty() ? fs::path(".") : fs::path(dir);
 
     std::error_code ec;
