@@ -106,7 +106,12 @@ PDrawCan TItemList::NewRecord() {
     } else {
         if (blockUsed_ == blockSize_) {
             std::size_t n = BlockCapacity(blocks_.size());
-            blocks_.push_back(std::make_unique<TDrawCan[]>(n));
+            auto blk = std::make_unique<TDrawCan[]>(n);
+            const std::pair<std::uintptr_t, std::size_t> span{
+                reinterpret_cast<std::uintptr_t>(blk.get()), n};
+            blockSpans_.insert(std::upper_bound(blockSpans_.begin(), blockSpans_.end(), span),
+                               span);
+            blocks_.push_back(std::move(blk));
             blockSize_ = n;
             blockUsed_ = 0;
             reserved_ += n;
@@ -131,6 +136,22 @@ void TItemList::ResetTail() {
     counts_.fill(0);
     counts_[tkNone] = 1;
     size_ = 0;
+}
+
+bool TItemList::OwnsSlot(const TDrawCan* p) const {
+    const auto a = reinterpret_cast<std::uintptr_t>(p);
+    // The last block starting at or before a.
+    auto it = std::upper_bound(blockSpans_.begin(), blockSpans_.end(), a,
+                               [](std::uintptr_t v, const auto& s) { return v < s.first; });
+    if (it == blockSpans_.begin()) return false;
+    --it;
+    const std::uintptr_t off = a - it->first;
+    // A pointer into the middle of a slot is no item either.
+    return off < it->second * sizeof(TDrawCan) && off % sizeof(TDrawCan) == 0;
+}
+
+bool TItemList::Contains(const TDrawCan* p) const {
+    return p != nullptr && OwnsSlot(p) && p->listId_ == id_;
 }
 
 void TItemList::SetFirstUndrawn(PDrawCan p) {
@@ -214,12 +235,15 @@ void TItemList::Clear() {
     ordered_ = true;
     blocks_.clear();
     blocks_.shrink_to_fit();
+    blockSpans_.clear();
+    blockSpans_.shrink_to_fit();
     blockUsed_ = blockSize_ = reserved_ = 0;
     ResetTail();
 }
 
 std::size_t TItemList::BytesReserved() const {
-    return reserved_ * sizeof(TDrawCan) + blocks_.capacity() * sizeof(blocks_[0]);
+    return reserved_ * sizeof(TDrawCan) + blocks_.capacity() * sizeof(blocks_[0]) +
+           blockSpans_.capacity() * sizeof(blockSpans_[0]);
 }
 
 // ---- Adders

@@ -318,5 +318,40 @@ TEST(DUrezaItemList, RemoveByClassClearAndReuse) {
     ExpectConsistent(l);
 }
 
+// Pointers kept from before a Clear point into freed blocks; those from
+// another list, or from inside an item, point into memory that is no item of
+// this list. None may be read or written (ASan reports it if they are).
+TEST(DUrezaItemList, StaleAndForeignPointersAreRefusedUnread) {
+    TItemList l;
+    TItemAttrs a;
+    std::vector<PDrawCan> kept;
+    for (int i = 0; i < 40; ++i) kept.push_back(AddLine(l, a, i, i, i + 1, i + 1));  // 3 blocks
+    l.Clear();
+    AddMoveTo(l, a, 5, 5);
+    TDrawCan params;
+    params.ElemType = tkMarkAt;
+    for (PDrawCan p : kept) {
+        EXPECT_FALSE(l.Contains(p));
+        EXPECT_FALSE(l.Remove(p));
+        EXPECT_FALSE(l.SetItemParams(p, params));
+        l.SetFirstUndrawn(p);
+    }
+    EXPECT_EQ(l.FirstUndrawn(), l.First());
+
+    PDrawCan foreign;
+    {
+        TItemList other;
+        foreign = AddMoveTo(other, a, 1, 1);
+        EXPECT_FALSE(l.Remove(foreign));  // live, but not ours
+    }
+    EXPECT_FALSE(l.Remove(foreign));  // its list is gone
+    // Inside one of our own items, but not at an item's start.
+    auto* inside = reinterpret_cast<PDrawCan>(reinterpret_cast<char*>(l.First()) + 8);
+    EXPECT_FALSE(l.Contains(inside));
+    EXPECT_FALSE(l.Remove(inside));
+    EXPECT_EQ(l.Size(), 1u);
+    ExpectConsistent(l);
+}
+
 }  // namespace
 }  // namespace kro::DUreza

@@ -13,6 +13,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <cstring>
 #include <vector>
 
@@ -201,8 +202,11 @@ public:
     std::int32_t Count(int kind) const;
     const std::array<std::int32_t, kItemTypeCount>& Counts() const { return counts_; }
 
-    // True when p is a live item (or the tail) of this list. O(1).
-    bool Contains(const TDrawCan* p) const { return p != nullptr && p->listId_ == id_; }
+    // True when p is a live item (or the tail) of this list. A caller may
+    // hold a pointer from before a Clear, from another list or from a list
+    // that no longer exists, so p is only read once it is known to be a slot
+    // of one of this list's blocks; O(log blocks).
+    bool Contains(const TDrawCan* p) const;
 
     // Turns the tail record into an item of the given kind with the given
     // attributes and hands it back for the kind-specific fields; a fresh
@@ -277,7 +281,12 @@ private:
     std::array<std::int32_t, kItemTypeCount> counts_{};
     std::size_t size_ = 0;
 
+    bool OwnsSlot(const TDrawCan* p) const;
+
     std::vector<std::unique_ptr<TDrawCan[]>> blocks_;
+    // Start address and slot count of every block, sorted by address, so a
+    // foreign or dangling pointer is recognised without touching its memory.
+    std::vector<std::pair<std::uintptr_t, std::size_t>> blockSpans_;
     std::size_t blockUsed_ = 0;   // slots taken in the newest block
     std::size_t blockSize_ = 0;   // capacity of the newest block
     std::size_t reserved_ = 0;    // slots in all blocks
