@@ -101,6 +101,16 @@ void CheckBmpHeader(const unsigned char* d, std::size_t n, const std::string& na
         Fail("Cannot load picture", name,
              "picture too large (" + std::to_string(w) + " x " + std::to_string(h) + ")");
     if (offset >= n) Fail("Cannot load picture", name, "truncated BMP data");
+    // Uncompressed pixels must all be there: a decoder would otherwise make
+    // up the missing rows.
+    if (dib >= 40 && n >= 34) {
+        const std::uint32_t bpp = d[28] | (d[29] << 8), compression = Le32(d + 30);
+        if ((compression == 0 || compression == 3) && bpp > 0 && bpp <= 32) {
+            const std::int64_t row = (w * bpp + 31) / 32 * 4;
+            if (static_cast<std::int64_t>(offset) + row * h > static_cast<std::int64_t>(n))
+                Fail("Cannot load picture", name, "truncated BMP data");
+        }
+    }
 }
 
 QImage Decode(const void* data, std::size_t size, const std::string& format,

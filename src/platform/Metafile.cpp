@@ -1,0 +1,136 @@
+// TMetafile and its recording canvas, on Qt's SVG generator and renderer.
+#include "kro/platform/Metafile.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QSvgGenerator>
+#include <QSvgRenderer>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "CanvasOps.h"
+#include "Surface.h"
+
+namespace kro::platform {
+
+namespace {
+
+std::int32_t PxToMM100(std::int32_t px, std::int32_t inch) {
+    return static_cast<std::int32_t>(std::lround(px * 2540.0 / inch));
+}
+std::int32_t MM100ToPx(std::int32_t mm, std::int32_t inch) {
+    return static_cast<std::int32_t>(std::lround(mm * inch / 2540.0));
+}
+
+// Records into an SVG document in memory; device units are screen pixels.
+class SvgSurface : public detail::Surface {
+public:
+    SvgSurface(std::int32_t w, std::int32_t h) : w_(std::max(w, 1)), h_(std::max(h, 1)) {
+        detail::EnsureGuiApplication();
+        buffer_.setBuffer(&bytes_);
+        buffer_.open(QIODevice::WriteOnly);
+        gen_.setOutputDevice(&buffer_);
+        gen_.setSize(QSize(w_, h_));
+        gen_.setViewBox(QRect(0, 0, w_, h_));
+        gen_.setResolution(96);
+        gen_.setTitle("kro metafile");
+        painter_.begin(&gen_);
+    }
+    QPainter* Painter() override { return painter_.isActive() ? &painter_ : nullptr; }
+    std::int32_t Width() const override { return w_; }
+    std::int32_t Height() const override { return h_; }
+    std::string Finish() {
+        if (painter_.isActive()) painter_.end();
+        buffer_.close();
+        return std::string(bytes_.constData(), static_cast<std::size_t>(bytes_.size()));
+    }
+
+private:
+    std::int32_t w_, h_;
+    QByteArray bytes_;
+    QBuffer buffer_;
+    QSvgGenerator gen_;
+    QPainter painter_;
+};
+
+}  // namespace
+
+std::int32_t TMetafile::GetMMWidth() const { return PxToMM100(width_, inch_); }
+std::int32_t TMetafile::GetMMHeight() const { return PxToMM100(height_, inch_); }
+void TMetafile::SetMMWidth(std::int32_t v) { width_ = std::max(0, MM100ToPx(v, inch_)); }
+void TMetafile::SetMMHeight(std::int32_t v) { height_ = std::max(0, MM100ToPx(v, inch_)); }
+
+void TMetafile::LoadFromSvg(const std::string& svg, const std::string& name) {
+    detail::EnsureGuiApplication();
+    QSvgRenderer r(QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
+    if (!r.isValid())
+        throw EInvalidGraphic("Cannot load picture \"" + name + "\": not a valid SVG document");
+    svg_ = svg;
+    const QSize sz = r.defaultSize();
+    width_ = sz.width();
+    height_ = sz.height();
+}
+
+void TMetafile::LoadFromFile(const std::string& fileName) {
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in)
+        throw EInvalidGraphic("Cannot load picture \"" + fileName +
+                              "\": the file cannot be opened");
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    LoadFromSvg(ss.str(), fileName);
+}
+
+void TMetafile::SaveToFile(const std::string& fileName) const {
+    if (svg_.empty())
+        throw EInvalidGraphic("Cannot save picture \"" + fileName + "\": the metafile is empty");
+    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
+    out.write(svg_.data(), static_cast<std::streamsize>(svg_.size()));
+    if (!out)
+        throw EInvalidGraphic("Cannot save picture \"" + fileName +
+                              "\": the file cannot be written");
+}
+
+void TMetafile::DrawOn(TCanvas& canvas, const TRect& dst) const {
+    if (svg_.empty()) return;
+    QSvgRenderer r(QByteArray(svg_.data(), static_cast<qsizetype>(svg_.size())));
+    if (!r.isValid()) return;
+    const QRectF target(dst.Left, dst.Top, dst.Width(), dst.Height());
+    if (QPainter* p = canvas.GetSurface().Painter()) {
+        r.render(p, target);
+        return;
+    }
+    QImage* img = canvas.GetSurface().Image();
+    if (!img || img->isNull()) return;
+    std::int64_t l, t, rr, b;
+    CanvasOps::DeviceClip(canvas, l, t, rr, b);
+    if (rr <= l || b <= t) return;
+    QPainter p(img);
+    p.setClipRect(QRect(static_cast<int>(l), static_cast<int>(t), static_cast<int>(rr - l),
+                        static_cast<int>(b - t)));
+    r.render(&p, target);
+}
+
+TMetafileCanvas::TMetafileCanvas(TMetafile& metafile)
+    : TMetafileCanvas(metafile, metafile.GetMMWidth(), metafile.GetMMHeight()) {}
+
+TMetafileCanvas::TMetafileCanvas(TMetafile& metafile, std::int32_t frameWidthMM100,
+                                 std::int32_t frameHeightMM100)
+    : TCanvas(std::make_unique<SvgSurface>(MM100ToPx(frameWidthMM100, 96) + 1,
+                                           MM100ToPx(frameHeightMM100, 96) + 1)),
+      metafile_(&metafile) {}
+
+TMetafileCanvas::~TMetafileCanvas() { Close(); }
+
+void TMetafileCanvas::Close() {
+    if (!metafile_) return;
+    auto& s = static_cast<SvgSurface&>(GetSurface());
+    metafile_->svg_ = s.Finish();
+    metafile_->inch_ = 96;
+    metafile_->width_ = s.Width();
+    metafile_->height_ = s.Height();
+    metafile_ = nullptr;
+}
+
+}  // namespace kro::platform

@@ -1,0 +1,141 @@
+// Bitmap sizes, assignment, BMP and PNG round trips, and refusal of bad or
+// hostile files with clear errors.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "kro/platform/Bitmap.h"
+#include "support/Pixels.h"
+
+using namespace kro::platform;
+using kro::test::Filled;
+using kro::test::SamePixels;
+using kro::test::TempDir;
+
+namespace {
+
+TBitmap Sample() {
+    TBitmap b = Filled(13, 7, clWhite);  // odd width: BMP rows need padding
+    b.Canvas().Brush().SetColor(clRed);
+    b.Canvas().Rectangle(1, 1, 9, 6);
+    b.SetPixel(12, 6, 0x123456);
+    b.SetPixel(0, 0, clNavy);
+    return b;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string Le32(std::uint32_t v) {
+    return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
+            static_cast<char>((v >> 16) & 0xFF), static_cast<char>(v >> 24)};
+}
+
+// A BMP header claiming the given size, with little or no pixel data.
+std::string BmpHeader(std::int32_t w, std::int32_t h, std::uint32_t dataBytes) {
+    std::string s = "BM" + Le32(54 + dataBytes) + Le32(0) + Le32(54) + Le32(40) +
+                    Le32(static_cast<std::uint32_t>(w)) + Le32(static_cast<std::uint32_t>(h));
+    s += std::string("\x01\x00\x18\x00", 4) + Le32(0) + Le32(dataBytes) + Le32(2835) +
+         Le32(2835) + Le32(0) + Le32(0);
+    return s + std::string(dataBytes, '\x7f');
+}
+
+std::string ErrorOf(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const EInvalidGraphic& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+}  // namespace
+
+TEST(BitmapSize, ResizeKeepsPictureAndFillsWhite) {
+    TBitmap b = Filled(4, 3, clRed);
+    b.SetSize(6, 2);
+    EXPECT_EQ(b.GetWidth(), 6);
+    EXPECT_EQ(b.GetHeight(), 2);
+    EXPECT_EQ(b.GetPixel(3, 1), clRed);
+    EXPECT_EQ(b.GetPixel(4, 1), clWhite);
+    EXPECT_EQ(b.GetPixel(0, 2), -1);
+    b.SetSize(-3, 5);
+    EXPECT_TRUE(b.Empty());
+    b.Canvas().Rectangle(0, 0, 5, 5);  // drawing on an empty bitmap is harmless
+    EXPECT_EQ(b.Canvas().GetPixel(0, 0), -1);
+
+    EXPECT_THROW(b.SetSize(100000, 10), EOutOfResources);
+    EXPECT_THROW(b.SetSize(30000, 30000), EOutOfResources);
+    EXPECT_TRUE(b.Empty());  // a refused size changes nothing
+}
+
+TEST(BitmapSize, AssignAndCopyAreIndependent) {
+    TBitmap a = Sample();
+    TBitmap b;
+    b.Assign(a);
+    EXPECT_TRUE(SamePixels(a, b));
+    b.SetPixel(2, 2, clBlack);
+    EXPECT_EQ(a.GetPixel(2, 2), clRed);
+    TBitmap c(a);
+    c.Canvas().FillRect({0, 0, 13, 7});
+    EXPECT_EQ(a.GetPixel(2, 2), clRed);
+}
+
+TEST(BitmapFiles, BmpAndPngRoundTrip) {
+    TempDir dir;
+    const TBitmap a = Sample();
+    for (const char* name : {"pic.bmp", "pic.PNG", "pic.Bmp"}) {
+        SCOPED_TRACE(name);
+        a.SaveToFile(dir.File(name));
+        TBitmap b;
+        b.LoadFromFile(dir.File(name));
+        EXPECT_TRUE(SamePixels(a, b));
+    }
+    // A saved BMP is a plain 24-bit file that other programs read.
+    std::ifstream in(dir.File("pic.bmp"), std::ios::binary);
+    char head[30];
+    in.read(head, 30);
+    EXPECT_EQ(std::string(head, 2), "BM");
+    EXPECT_EQ(static_cast<int>(head[28]), 24);
+}
+
+TEST(BitmapFiles, BadFilesRaiseClearErrorsNamingTheFile) {
+    TempDir dir;
+    TBitmap b = Sample();
+    const std::string gif = dir.File("pic.gif");
+    EXPECT_EQ(ErrorOf([&] { b.SaveToFile(gif); }),
+              "Cannot save picture \"" + gif + "\": unknown picture format");
+    const std::string missing = dir.File("missing.bmp");
+    EXPECT_EQ(ErrorOf([&] { b.LoadFromFile(missing); }),
+              "Cannot load picture \"" + missing + "\": the file cannot be opened");
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"empty.bmp", "", "not a BMP file"},
+        {"text.bmp", "hello, this is not a picture at all", "not a BMP file"},
+        {"png-as-bmp.bmp", "\x89PNG\r\n\x1a\n", "not a BMP file"},
+        {"huge.bmp", BmpHeader(1000000, 1000000, 16), "picture too large (1000000 x 1000000)"},
+        {"wide.bmp", BmpHeader(40000, 2, 16), "picture too large (40000 x 2)"},
+        {"zero.bmp", BmpHeader(0, 5, 16), "invalid BMP size"},
+        {"nodata.bmp", BmpHeader(4, 4, 0), "truncated BMP data"},
+        {"text.png", "not a png", "not a PNG file"},
+        {"cut.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16), ""},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        const std::string path = dir.File(k.name);
+        WriteFile(path, k.bytes);
+        const std::string err = ErrorOf([&] { b.LoadFromFile(path); });
+        EXPECT_EQ(err.rfind("Cannot load picture \"" + path + "\": " + k.reason, 0), 0u) << err;
+        EXPECT_EQ(b.GetWidth(), 13);  // a failed load leaves the bitmap as it was
+    }
+    // A truncated but well-formed header: the decoder reports, never crashes.
+    const std::string shortBmp = dir.File("short.bmp");
+    WriteFile(shortBmp, BmpHeader(64, 64, 10));
+    EXPECT_NE(ErrorOf([&] { b.LoadFromFile(shortBmp); }), "no error");
+}

@@ -1,0 +1,156 @@
+// Metafiles (SVG), the printer (PDF) and the clipboard.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "kro/platform/Clipbrd.h"
+#include "kro/platform/Metafile.h"
+#include "kro/platform/Printers.h"
+#include "support/Pixels.h"
+
+using namespace kro::platform;
+using kro::test::Count;
+using kro::test::Filled;
+using kro::test::TempDir;
+
+namespace {
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+}  // namespace
+
+TEST(Metafile, RecordsVectorDrawingAsSvgThatDrawsBack) {
+    TMetafile mf;
+    mf.SetWidth(100);
+    mf.SetHeight(80);
+    EXPECT_EQ(mf.GetMMWidth(), 2646);  // 100 px at 96 per inch
+    {
+        TMetafileCanvas c(mf);
+        c.SetMapMode(mmIsotropic);
+        c.SetWindowExt(96, 96);
+        c.SetViewportExt(86, 86);  // the 0.9 scale charts use for metafiles
+        c.Brush().SetColor(clRed);
+        c.Pen().SetStyle(psClear);
+        c.Rectangle(0, 0, 50, 40);
+        c.Pen().SetStyle(psDash);
+        c.MoveTo(0, 0);
+        c.LineTo(90, 70);
+        c.Font().SetName("Arial");
+        c.Brush().SetStyle(bsClear);
+        c.TextOut(10, 50, "kro");
+        EXPECT_FALSE(c.IsRaster());
+        EXPECT_EQ(c.GetDeviceCaps(LOGPIXELSX), 96);
+    }
+    ASSERT_FALSE(mf.Empty());
+    const std::string& svg = mf.SvgData();
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_NE(svg.find("kro"), std::string::npos);
+
+    // Drawn back onto a bitmap the red rectangle shows at 0.9 scale.
+    TBitmap b = Filled(120, 100);
+    b.Canvas().Draw(0, 0, mf);
+    EXPECT_EQ(b.GetPixel(20, 20), clRed);
+    EXPECT_NE(b.GetPixel(60, 20), clRed);
+
+    // Files round-trip; junk is refused with the file name.
+    TempDir dir;
+    mf.SaveToFile(dir.File("pic.wmf"));
+    TMetafile back;
+    back.LoadFromFile(dir.File("pic.wmf"));
+    EXPECT_EQ(back.SvgData(), svg);
+    std::ofstream(dir.File("junk.svg")) << "<svg nonsense";
+    try {
+        back.LoadFromFile(dir.File("junk.svg"));
+        ADD_FAILURE() << "no error";
+    } catch (const EInvalidGraphic& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot load picture \"" + dir.File("junk.svg") + "\": not a valid SVG document");
+    }
+    EXPECT_EQ(back.SvgData(), svg);
+}
+
+TEST(Printer, WritesAPdfWithItsPagesAt600Dpi) {
+    TempDir dir;
+    TPrinter p;
+    EXPECT_EQ(p.GetResolution(), 600);
+    EXPECT_EQ(p.GetPrinterIndex(), -1);
+    EXPECT_EQ(p.GetFileName(), "kro-print.pdf");
+    p.SetFileName(dir.File("out.pdf"));
+    EXPECT_THROW(p.EndDoc(), EPrinter);
+    p.Canvas().Font().SetName("Times New Roman");  // tools before the job
+    p.BeginDoc();
+    EXPECT_THROW(p.BeginDoc(), EPrinter);
+    auto& c = p.Canvas();
+    EXPECT_EQ(c.GetDeviceCaps(LOGPIXELSX), 600);
+    EXPECT_NEAR(c.GetDeviceCaps(PHYSICALWIDTH), 4961, 5);  // A4 at 600 dpi (Qt rounds via points)
+    EXPECT_EQ(p.PageWidth(), c.GetDeviceCaps(HORZRES));
+    c.SetMapMode(mmIsotropic);
+    c.SetWindowExt(96, 96);
+    c.SetViewportExt(600, 600);
+    c.Rectangle(10, 10, 200, 100);
+    c.TextOut(20, 40, "printed by kro");
+    p.NewPage();
+    c.Ellipse(10, 10, 100, 100);
+    EXPECT_EQ(p.PageNumber(), 2);
+    p.EndDoc();
+    EXPECT_FALSE(p.Printing());
+    const std::string pdf = ReadAll(dir.File("out.pdf"));
+    ASSERT_GT(pdf.size(), 500u);
+    EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+    EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
+    EXPECT_NE(pdf.find("/Count 2"), std::string::npos);
+
+    // An aborted job leaves no file behind.
+    p.SetFileName(dir.File("aborted.pdf"));
+    p.BeginDoc();
+    p.Canvas().Rectangle(0, 0, 10, 10);
+    p.Abort();
+    EXPECT_TRUE(p.Aborted());
+    EXPECT_FALSE(std::filesystem::exists(dir.File("aborted.pdf")));
+
+    // An output that cannot open is an error, not a silent success.
+    p.SetFileName(dir.File("no/such/dir/out.pdf"));
+    EXPECT_THROW(p.BeginDoc(), EPrinter);
+    EXPECT_FALSE(p.Printing());
+    EXPECT_THROW(p.SetResolution(10), EPrinter);
+}
+
+TEST(ClipboardTest, TextBitmapAndMetafile) {
+    TClipboard& cb = Clipboard();
+    cb.SetAsText("1.5\t2,5 caf\xe9");
+    EXPECT_TRUE(cb.HasFormat(CF_TEXT));
+    EXPECT_FALSE(cb.HasFormat(CF_BITMAP));
+    EXPECT_EQ(cb.GetAsText(), "1.5\t2,5 caf\xe9");
+
+    TBitmap b = Filled(7, 5, clBlue);
+    b.SetPixel(3, 2, clRed);
+    cb.Assign(b);
+    EXPECT_TRUE(cb.HasFormat(CF_BITMAP));
+    EXPECT_FALSE(cb.HasFormat(CF_TEXT));
+    TBitmap back;
+    ASSERT_TRUE(cb.GetBitmap(back));
+    EXPECT_TRUE(kro::test::SamePixels(b, back));
+    TMetafile none;
+    EXPECT_FALSE(cb.GetMetafile(none));
+
+    TMetafile mf;
+    mf.SetWidth(20);
+    mf.SetHeight(20);
+    {
+        TMetafileCanvas c(mf);
+        c.Ellipse(0, 0, 20, 20);
+    }
+    cb.Assign(mf);
+    EXPECT_TRUE(cb.HasFormat(CF_ENHMETAFILE));
+    TMetafile got;
+    ASSERT_TRUE(cb.GetMetafile(got));
+    EXPECT_EQ(got.SvgData(), mf.SvgData());
+    cb.Clear();
+    EXPECT_FALSE(cb.HasFormat(CF_ENHMETAFILE));
+    EXPECT_EQ(cb.GetAsText(), "");
+}
