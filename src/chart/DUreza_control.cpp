@@ -19,12 +19,15 @@ void ShareMessage(const char* text) {
 TDUreza::TDUreza(platform::TComponent* AOwner) : platform::TGraphicControl(AOwner) {
     classVisib_.fill(true);
     share_.OnOwnerGone = [this] { RepaintIfAuto(); };
+    // Recomputations the scaling starts itself reach an override too.
+    scaling_.OnAdjustScaling = [this] { AdjustScaling(); };
     SetBounds(0, 0, 240, 160);
 }
 
 TDUreza::~TDUreza() {
     Destroying();
     share_.OnOwnerGone = nullptr;
+    scaling_.OnAdjustScaling = nullptr;
 }
 
 void TDUreza::RepaintIfAuto() {
@@ -191,7 +194,7 @@ void TDUreza::SetUseDataOf(TDUreza* Other) {
 
 // ---- scaling
 
-void TDUreza::AdjustScaling() { scaling_.AdjustScaling(); }
+void TDUreza::AdjustScaling() { scaling_.RecomputeMapping(); }
 
 void TDUreza::SetRange(long double LoX, long double LoY, long double HiX, long double HiY) {
     scaling_.SetRange(LoX, LoY, HiX, HiY);

@@ -47,6 +47,14 @@ void TChartScaling::SetSize(std::int32_t width, std::int32_t height) {
 
 void TChartScaling::AdjustScaling() {
     if (loading_) return;
+    if (OnAdjustScaling)
+        OnAdjustScaling();
+    else
+        RecomputeMapping();
+}
+
+void TChartScaling::RecomputeMapping() {
+    if (loading_) return;
     map_ = ComputeMapping(frame_, range_, logX_, logY_);
 }
 

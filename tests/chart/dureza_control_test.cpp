@@ -190,6 +190,40 @@ TEST_F(DUrezaControl, LoadingDefersScalingUntilLoaded) {
     EXPECT_EQ(c.Scaling().History().ZoomNext(), 2);  // no pushes while loading
 }
 
+// A chart that derives its own scaling must see every recomputation, also
+// those the range setters and ForceRange start inside the scaling.
+class TAdjustCountingChart : public TDUreza {
+public:
+    int adjusts = 0;
+    void AdjustScaling() override {
+        ++adjusts;
+        TDUreza::AdjustScaling();
+    }
+};
+
+TEST_F(DUrezaControl, AdjustScalingOverrideSeesEveryRecomputation) {
+    TAdjustCountingChart c;
+    std::int32_t px, py;
+    c.adjusts = 0;
+    c.SetBndHiX(20);
+    EXPECT_EQ(c.adjusts, 1);
+    c.R2M(20, 0, px, py);
+    EXPECT_EQ(px, 230);  // the base still recomputes the mapping
+    c.ForceRange(0, 0, 40, 10, false, false);
+    EXPECT_EQ(c.adjusts, 2);
+    c.R2M(40, 0, px, py);
+    EXPECT_EQ(px, 230);
+    c.SetBounds(0, 0, 300, 200);
+    EXPECT_GE(c.adjusts, 3);
+
+    c.BeginLoading();
+    const int before = c.adjusts;
+    c.SetBndHiX(50);
+    EXPECT_EQ(c.adjusts, before);  // deferred while loading
+    c.EndLoading();
+    EXPECT_EQ(c.adjusts, before + 1);
+}
+
 TEST_F(DUrezaControl, AutoRangeLogAndDateAxes) {
     TDUreza c;
     c.AutoRange(10);

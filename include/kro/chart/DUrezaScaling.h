@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "kro/chart/DUrezaItems.h"
@@ -126,7 +127,14 @@ public:
     // The control's size; the mapping follows.
     void SetSize(std::int32_t width, std::int32_t height);
 
+    // Every change of range, size or axis ends here. It goes through
+    // OnAdjustScaling when one is set, so that a control deriving its own
+    // scaling sees every recomputation, not only those it starts itself;
+    // otherwise (and from the hook's base) RecomputeMapping does the work.
+    // Nothing happens while loading.
     void AdjustScaling();
+    void RecomputeMapping();
+    std::function<void()> OnAdjustScaling;
     void R2M(double x, double y, std::int32_t& px, std::int32_t& py) const {
         DUreza::R2M(map_, x, y, px, py);
     }
