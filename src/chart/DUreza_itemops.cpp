@@ -65,9 +65,11 @@ void ScaleSelectedItems(TItemList& l, double fx, double ox, double fy, double oy
 PDrawCan FindNearestItemReal(const TItemList& l, double x, double y, ItemType kind,
                              std::uint8_t cls, double& dist) {
     PDrawCan best = nullptr;
-    // Extended precision and an infinite start: a far item is still found
-    // (its squared distance may exceed the largest double).
-    long double bestD = std::numeric_limits<long double>::infinity();
+    // Squares are summed in extended precision, so they never overflow; an
+    // item counts only when its squared distance is below RcMaxDouble, the
+    // documented "nothing found" distance, so callers can tell "found" from
+    // "too far to measure" by the returned distance alone.
+    long double bestD = RcMaxDouble;
     if (kind != tkNone) {
         l.ForEach([&](const TDrawCan& t) {
             if (!MatchesKind(kind, t.ElemType)) return;

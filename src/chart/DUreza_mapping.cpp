@@ -100,7 +100,8 @@ bool IsometricHiY(const TRange& r, const TChartFrame& f, std::int32_t aspX, std:
 PDrawCan FindNearestItemScreen(const TItemList& l, const TMapping& m, double x, double y,
                                ItemType kind, std::uint8_t cls, double& dist) {
     PDrawCan best = nullptr;
-    double bestD = std::numeric_limits<double>::infinity();
+    // Clamped pixel squares stay far below it, so every matching item counts.
+    double bestD = static_cast<double>(RcMaxDouble);
     if (kind != tkNone) {
         std::int32_t qx, qy;
         R2M(m, x, y, qx, qy);

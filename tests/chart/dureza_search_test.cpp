@@ -66,11 +66,17 @@ TEST_F(DUrezaListFixture, TiesGoByListOrderAfterRecordsAreReused) {
     EXPECT_EQ(xs, (std::vector<double>{2, 5, -2}));
 }
 
-TEST_F(DUrezaListFixture, NearestRealFindsAnItemBeyondTheSquaredDoubleRange) {
-    PDrawCan far = AddMarkAt(l, a, 1e200, 0, 1);
+// Squared distances are summed without overflow, but only those below
+// RcMaxDouble count: beyond it the search reports nothing found.
+TEST_F(DUrezaListFixture, NearestRealCountsOnlyDistancesBelowTheSearchLimit) {
+    PDrawCan farthest = AddMarkAt(l, a, 1e200, 1e200, 1);  // squared: 2e400
     double d = 0;
-    EXPECT_EQ(FindNearestItemReal(l, 0, 0, tkEverything, 255, d), far);
-    EXPECT_DOUBLE_EQ(d, 1e200);
+    EXPECT_EQ(FindNearestItemReal(l, 0, 0, tkEverything, 255, d), nullptr);
+    EXPECT_DOUBLE_EQ(d, static_cast<double>(std::sqrt(RcMaxDouble)));
+    PDrawCan inRange = AddMarkAt(l, a, 1e150, -1e150, 1);  // squared: 2e300
+    EXPECT_EQ(FindNearestItemReal(l, 0, 0, tkEverything, 255, d), inRange);
+    EXPECT_DOUBLE_EQ(d, std::sqrt(2.0) * 1e150);
+    (void)farthest;
 }
 
 // Pixel distances are squared in floating point: with clamped pixels at

@@ -345,8 +345,9 @@ void ScaleSelectedItems(TItemList& l, double fx, double ox, double fy, double oy
                         std::uint8_t cls);
 
 // Nearest item to (x, y) by the first point, among items matching kind and
-// (for cls < 255) of class cls; the earlier item wins a tie. Returns nullptr
-// and dist = sqrt(RcMaxDouble) when nothing matched.
+// (for cls < 255) of class cls; the earlier item wins a tie. Only squared
+// distances below RcMaxDouble count: returns nullptr and
+// dist = sqrt(RcMaxDouble) when nothing matched that closely.
 PDrawCan FindNearestItemReal(const TItemList& l, double x, double y, ItemType kind,
                              std::uint8_t cls, double& dist);
 
