@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kro/chart/DUreza.h"
+#include "kro/platform/Canvas.h"
 #include "kro/platform/Dialogs.h"
 
 namespace kro::DUreza {
@@ -21,6 +22,12 @@ TDUreza::TDUreza(platform::TComponent* AOwner) : platform::TGraphicControl(AOwne
     share_.OnOwnerGone = [this] { RepaintIfAuto(); };
     // Recomputations the scaling starts itself reach an override too.
     scaling_.OnAdjustScaling = [this] { AdjustScaling(); };
+    // The isometric rule keeps circles round on the screen, so it needs the
+    // screen's pixel proportions; a device that reports none keeps square
+    // pixels rather than a ratio that divides by zero.
+    const std::int32_t aspX = Canvas().GetDeviceCaps(platform::ASPECTX);
+    const std::int32_t aspY = Canvas().GetDeviceCaps(platform::ASPECTY);
+    if (aspX > 0 && aspY > 0) scaling_.SetAspect(aspX, aspY);
     SetBounds(0, 0, 240, 160);
 }
 
