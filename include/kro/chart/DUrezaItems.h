@@ -337,8 +337,11 @@ void MarkAllItems(TItemList& l, ItemType kind, std::uint8_t cls);
 std::int32_t MarkItemsInWindow(TItemList& l, double x1, double y1, double x2, double y2,
                                ItemType kind, std::uint8_t cls);
 
-// X := fx*X + ox, Y := fy*Y + oy on the first point, and on the second pair
-// of lines, rectangles, frames, bars and ellipses.
+// X := fx*X + ox, Y := fy*Y + oy on the first point, and on the second
+// point of lines, rectangles, frames and bars. An ellipse's second pair is
+// its half axes, which are lengths, not a point: they get the factors but
+// not the offsets, because shifting an ellipse must move its centre without
+// making it larger or smaller.
 void ScaleItem(TDrawCan& item, double fx, double ox, double fy, double oy);
 void ScaleAllItems(TItemList& l, double fx, double ox, double fy, double oy);
 void ScaleSelectedItems(TItemList& l, double fx, double ox, double fy, double oy,
