@@ -224,6 +224,72 @@ TEST_F(DUrezaControl, AdjustScalingOverrideSeesEveryRecomputation) {
     EXPECT_EQ(c.adjusts, before + 1);
 }
 
+// In isometric mode a setter adjusts HiY as part of its own change: the
+// history gets one entry per call, never a second one for the adjustment.
+TEST_F(DUrezaControl, IsometricChangesPushOneHistoryEntryEach) {
+    struct Case {
+        const char* name;
+        void (*change)(TDUreza&);
+        int pushes;
+    } cases[] = {
+        {"SetBndLoX", [](TDUreza& c) { c.SetBndLoX(10); }, 1},
+        {"SetBndHiX", [](TDUreza& c) { c.SetBndHiX(300); }, 1},
+        {"SetBndLoY", [](TDUreza& c) { c.SetBndLoY(3); }, 1},
+        {"SetBndHiY", [](TDUreza& c) { c.SetBndHiY(50); }, 1},
+        {"SetMinRngX widening", [](TDUreza& c) { c.SetMinRngX(1000); }, 1},
+        {"SetMinRngX below width", [](TDUreza& c) { c.SetMinRngX(1); }, 0},
+        {"SetIsoMetric(true) again", [](TDUreza& c) { c.SetIsoMetric(true); }, 1},
+        {"SetIsoMetric(false)", [](TDUreza& c) { c.SetIsoMetric(false); }, 0},
+        {"SetBounds", [](TDUreza& c) { c.SetBounds(0, 0, 300, 200); }, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TDUreza c;
+        c.SetRange(0, 0, 181, 5);
+        c.SetIsoMetric(true);
+        const int before = c.Scaling().History().ZoomNext();
+        k.change(c);
+        const int after = c.Scaling().History().ZoomNext();
+        EXPECT_EQ((after - before + TZoomHistory::kSlots) % TZoomHistory::kSlots, k.pushes);
+        if (k.pushes == 1) {
+            EXPECT_EQ(c.Scaling().History().Entry(0), c.Scaling().Range());
+        }
+    }
+}
+
+// Whichever of two sharing charts goes first, the other is left usable.
+TEST_F(DUrezaControl, SharingChartsMayBeDestroyedInEitherOrder) {
+    {  // owner first: the sharer gets a list of its own and repaints
+        auto owner = std::make_unique<TDUreza>();
+        auto sharer = std::make_unique<TCountingChart>();
+        sharer->SetUseDataOf(owner.get());
+        owner->MoveTo(1, 1);
+        const int before = sharer->paints;
+        owner.reset();
+        EXPECT_GT(sharer->paints, before);
+        EXPECT_EQ(sharer->GetUseDataOf(), nullptr);
+        sharer->MarkAt(2, 2, 0);
+        EXPECT_EQ(sharer->GetItemCount(tkMarkAt), 1);
+    }
+    {  // sharer first: the owner keeps its items and forgets the sharer
+        auto owner = std::make_unique<TDUreza>();
+        auto sharer = std::make_unique<TDUreza>();
+        auto other = std::make_unique<TDUreza>();
+        sharer->SetUseDataOf(owner.get());
+        other->SetUseDataOf(owner.get());
+        sharer->MoveTo(1, 1);
+        sharer.reset();
+        EXPECT_EQ(owner->GetSharerCount(), 1);
+        EXPECT_EQ(owner->GetItemCount(tkMoveTo), 1);
+        other->DrawTo(2, 2);
+        EXPECT_EQ(owner->GetItemCount(tkLineto), 1);
+        other.reset();
+        EXPECT_EQ(owner->GetSharerCount(), 0);
+        owner->ClearGraf();
+        EXPECT_EQ(owner->GetItemCount(tkMoveTo), 0);
+    }
+}
+
 TEST_F(DUrezaControl, AutoRangeLogAndDateAxes) {
     TDUreza c;
     c.AutoRange(10);

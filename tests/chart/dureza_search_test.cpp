@@ -95,6 +95,23 @@ TEST_F(DUrezaListFixture, NearestScreenMeasuresClampedPixelsInFloatingPoint) {
     (void)far;
 }
 
+// Both pixel differences near 2^32: their squares sum past what a 64-bit
+// integer holds, so an integer sum would wrap and misreport the distance.
+TEST_F(DUrezaListFixture, NearestScreenSumsTwoHugeSquaresWithoutOverflow) {
+    TChartFrame f;
+    TMapping m = ComputeMapping(f, TRange{0, 0, 10, 10}, false, false);
+    PDrawCan far = AddMarkAt(l, a, -1e30, -1e30, 1);
+    double d = 0;
+    EXPECT_EQ(FindNearestItemScreen(l, m, 1e30, 1e30, tkEverything, 255, d), far);
+    std::int32_t px, py, qx, qy;
+    R2M(m, -1e30, -1e30, px, py);
+    R2M(m, 1e30, 1e30, qx, qy);
+    const double dx = static_cast<double>(qx) - px, dy = static_cast<double>(qy) - py;
+    EXPECT_GT(std::fabs(dx), 4e9);
+    EXPECT_GT(std::fabs(dy), 4e9);
+    EXPECT_DOUBLE_EQ(d, std::sqrt(dx * dx + dy * dy));
+}
+
 TEST_F(DUrezaListFixture, MarkingUsesClosedWindowAndKindFilter) {
     AddMarkAt(l, a, 1, 1, 0);  // on the border
     AddMarkAt(l, a, 3, 3, 0);
