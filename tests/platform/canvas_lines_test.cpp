@@ -38,6 +38,14 @@ TEST(CanvasLine, EveryDirectionLeavesOutTheEndPixel) {
         {0, 0, 5, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}}},  // shallow
         {0, 0, 2, 5, {{0, 0}, {0, 1}, {1, 2}, {1, 3}, {2, 4}}},  // steep
         {7, 7, 7, 7, {}},                                        // a point draws nothing
+        // At the edges of the 20 x 20 picture: ends on the last column and
+        // row; ends one row below it, where the last drawn step (18,20) is
+        // already outside and must be dropped; leaves the picture; enters it.
+        {19, 16, 19, 19, {{19, 16}, {19, 17}, {19, 18}}},
+        {10, 17, 19, 20,
+         {{10, 17}, {11, 17}, {12, 18}, {13, 18}, {14, 18}, {15, 19}, {16, 19}, {17, 19}}},
+        {15, 15, 25, 18, {{15, 15}, {16, 15}, {17, 16}, {18, 16}, {19, 16}}},
+        {25, 18, 15, 15, {{16, 15}, {17, 16}, {18, 16}, {19, 16}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x0 << "," << c.y0 << " -> " << c.x1 << "," << c.y1);
