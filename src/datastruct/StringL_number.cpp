@@ -1,7 +1,7 @@
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <string>
 
 #include "kro/datastruct/StringL.h"
 
@@ -20,61 +20,122 @@ std::string rightJustify(std::string text, std::int32_t width) {
 }
 
 std::string nonFinite(double x, std::int32_t width) {
-    return rightJustify(std::isnan(x) ? "Nan" : (x > 0 ? "+Inf" : "-Inf"), width);
+    return rightJustify(std::isnan(x) ? "NaN" : (x > 0 ? "Inf" : "-Inf"), width);
 }
 
-// Number texts round half away from zero (0.125 -> "0.13"), while printf
-// rounds a value that lies exactly on the midpoint to even ("0.12"). Such a
-// value has a terminating decimal expansion, which glibc prints exactly; when
-// the digit behind the last kept one is a 5 followed by nothing but zeros,
-// the value is moved one unit in the last place away from zero, which decides
-// the tie and changes nothing else.
-double breakTieAwayFromZero(double x, int kept, bool exponentForm) {
-    constexpr int kLook = 25;
-    const double a = std::fabs(x);
-    const char* format = exponentForm ? "%.*E" : "%.*f";
-    const int n = std::snprintf(nullptr, 0, format, kept + kLook, a);
-    std::string text(static_cast<std::size_t>(n) + 1, '\0');
-    std::snprintf(text.data(), text.size(), format, kept + kLook, a);
-    const std::size_t point = text.find('.');
-    if (point == std::string::npos) return x;
-    const std::size_t at = point + 1 + static_cast<std::size_t>(kept);
-    if (text[at] != '5') return x;
-    for (int i = 1; i < kLook; ++i)
-        if (text[at + static_cast<std::size_t>(i)] != '0') return x;
-    return std::nextafter(x, x > 0 ? HUGE_VAL : -HUGE_VAL);
+// The texts are built from exact decimal digits rather than with printf:
+// printf takes the decimal point from the C locale (which a GUI host may
+// switch to a comma) and rounds exact midpoints to even, while number texts
+// round half away from zero (0.125 -> "0.13").
+
+// Decimal digits of a finite, non-negative double: significant digits and
+// the decimal exponent of the first one (value = d.ddd x 10^exponent).
+struct Digits {
+    std::string digits;
+    std::int64_t exponent = 0;
+};
+
+// `precision` + 1 significant digits, correctly rounded. A double never has
+// more than 767 significant digits, so precision 770 gives the exact value.
+constexpr int kExactPrecision = 770;
+constexpr int kQuickPrecision = 40;
+
+Digits decimalDigits(double a, int precision) {
+    Digits d;
+    if (a == 0.0) {
+        d.digits = "0";
+        return d;
+    }
+    char buf[kExactPrecision + 30];
+    const auto r =
+        std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, precision);
+    const char* ePos = r.ptr - 1;  // back onto the "e" of "d.ddd...e+dd"
+    while (*ePos != 'e') --ePos;
+    const char* expFirst = ePos + 1;
+    if (*expFirst == '+') ++expFirst;
+    std::from_chars(expFirst, r.ptr, d.exponent);
+    d.digits.push_back(buf[0]);
+    d.digits.append(static_cast<const char*>(buf + 2), ePos);
+    return d;
+}
+
+// Rounds the digits to whole units of 10^place, half away from zero; returns
+// the decimal digits of that number ("0" when it rounds to nothing).
+std::string roundDigits(const Digits& d, std::int64_t place) {
+    if (d.digits == "0") return "0";
+    const std::int64_t keep = d.exponent - place + 1;  // digits at or above the place
+    if (keep <= 0) return (keep == 0 && d.digits[0] >= '5') ? "1" : "0";
+    const auto k = static_cast<std::size_t>(keep);
+    std::string n = d.digits.substr(0, k);
+    if (n.size() < k) n.append(k - n.size(), '0');
+    if (d.digits.size() > k && d.digits[k] >= '5') {
+        std::size_t i = k;
+        while (i > 0 && n[i - 1] == '9') n[--i] = '0';
+        if (i == 0)
+            n.insert(n.begin(), '1');
+        else
+            ++n[i - 1];
+    }
+    return n;
+}
+
+// |x| rounded to whole units of 10^place, half away from zero on the exact
+// binary value. Forty-one correctly rounded digits decide almost every case;
+// only when the digits beyond the place read exactly "5000..." can that
+// rounding have hidden which side of the half the value lies on, and the
+// exact expansion decides.
+std::string roundToPlace(double a, std::int64_t place) {
+    const Digits quick = decimalDigits(a, kQuickPrecision);
+    const std::int64_t keep = quick.exponent - place + 1;
+    if (keep < static_cast<std::int64_t>(quick.digits.size())) {
+        if (keep < 0) return "0";
+        const auto tail = quick.digits.find_first_not_of('0', static_cast<std::size_t>(keep) + 1);
+        const bool maybeHalf =
+            quick.digits[static_cast<std::size_t>(keep)] == '5' && tail == std::string::npos;
+        if (!maybeHalf) return roundDigits(quick, place);
+    }
+    return roundDigits(decimalDigits(a, kExactPrecision), place);
 }
 
 std::string fixedText(double x, std::int32_t width, std::int32_t decimals) {
     if (!std::isfinite(x)) return nonFinite(x, width);
-    if (x == 0) x = 0;  // no "-0.00"
-    x = breakTieAwayFromZero(x, decimals, false);
-    const int n = std::snprintf(nullptr, 0, "%.*f", decimals, x);
-    std::string text(static_cast<std::size_t>(n) + 1, '\0');
-    std::snprintf(text.data(), text.size(), "%.*f", decimals, x);
-    text.resize(static_cast<std::size_t>(n));
-    return rightJustify(std::move(text), width);
+    std::string n = roundToPlace(std::fabs(x), -decimals);
+    const auto dec = static_cast<std::size_t>(decimals);
+    if (n.size() < dec + 1) n.insert(0, dec + 1 - n.size(), '0');
+    if (dec > 0) n.insert(n.size() - dec, 1, '.');
+    if (x < 0) n.insert(n.begin(), '-');  // -0.0 is not below zero: no "-0.0"
+    return rightJustify(std::move(n), width);
 }
 
 // " d.dddE+xxxx": a sign slot, one digit, width - 9 decimals (at least 1),
-// a four-digit exponent. Beyond 17 decimals a double has nothing more to
-// say, so the text is padded on the left instead.
+// a four-digit exponent.
 std::string exponentText(double x, std::int32_t width) {
     if (!std::isfinite(x)) return nonFinite(x, width);
-    if (x == 0) x = 0;
-    const int decimals = std::clamp(width - 9, 1, 17);
-    x = breakTieAwayFromZero(x, decimals, true);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*E", decimals, std::fabs(x));
-    const std::string_view s(buf);
-    const std::size_t e = s.find('E');
-    const int exponent = std::atoi(buf + e + 1);
+    const std::int64_t count = std::max(width - 9, 1) + 1;  // significant digits
+    const double a = std::fabs(x);
+    std::string digits;
+    std::int64_t exponent = 0;
+    if (a == 0.0) {
+        digits.assign(static_cast<std::size_t>(count), '0');
+    } else {
+        exponent = decimalDigits(a, kQuickPrecision).exponent;
+        digits = roundToPlace(a, exponent - count + 1);
+        if (static_cast<std::int64_t>(digits.size()) > count) {  // 9.99 -> 10.0
+            digits.pop_back();
+            ++exponent;
+        }
+    }
     std::string text;
+    text.reserve(static_cast<std::size_t>(count) + 10);
     text += x < 0 ? '-' : ' ';
-    text.append(s.substr(0, e));
-    char expPart[16];
-    std::snprintf(expPart, sizeof expPart, "E%c%04d", exponent < 0 ? '-' : '+', std::abs(exponent));
-    text += expPart;
+    text += digits[0];
+    text += '.';
+    text.append(digits, 1, std::string::npos);
+    text += 'E';
+    text += exponent < 0 ? '-' : '+';
+    const std::string e = std::to_string(exponent < 0 ? -exponent : exponent);
+    if (e.size() < 4) text.append(4 - e.size(), '0');
+    text += e;
     return rightJustify(std::move(text), width);
 }
 
@@ -86,7 +147,7 @@ std::string strff(double X, std::int32_t Width, std::int32_t Decimals) {
     if (Decimals != -2) return exponentText(X, Width);
     std::string text = exponentText(X, Width + 2);
     const std::size_t e = text.rfind('E');
-    // Only the "E+dddd" form is shortened; Nan and Inf stay as they are.
+    // Only the "E+dddd" form is shortened; NaN and Inf stay as they are.
     if (e == std::string::npos || text.size() - e != 6) return text;
     const bool fits = text[e + 2] == '0' && text[e + 3] == '0';
     text.erase(e + 2, 2);

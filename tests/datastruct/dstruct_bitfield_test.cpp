@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "kro/datastruct/DStruct.h"
 
 using namespace kro::DStruct;
@@ -127,3 +129,7 @@ TEST(BitFld, RandomFillSpreadsOverTheWholeField) {
     }
     EXPECT_EQ(seen.CountTrueBits(), 64);
 }
+
+// A moved-from field would keep its size with no store behind it.
+static_assert(!std::is_move_constructible_v<kro::DStruct::TBitFld> &&
+              !std::is_move_assignable_v<kro::DStruct::TBitFld>);

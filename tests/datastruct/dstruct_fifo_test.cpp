@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "kro/datastruct/DStruct.h"
 
 using namespace kro::DStruct;
@@ -77,3 +79,7 @@ TEST(Fifo, LoadBackAndSenseByte) {
     EXPECT_EQ(f.CountBytes(), 0);
     EXPECT_FALSE(f.GetByte(b));
 }
+
+// A moved-from queue would keep its size with no store behind it.
+static_assert(!std::is_move_constructible_v<kro::DStruct::TFifo> &&
+              !std::is_move_assignable_v<kro::DStruct::TFifo>);

@@ -30,8 +30,15 @@ TEST(StringLNumber, Strff) {
         {0, 10, -2, " 0.000E+00"},
         {1e100, 10, -2, "**********"},
         {1e-100, 10, -2, "**********"},
-        {nan, 6, 2, "   Nan"},
+        {nan, 6, 2, "   NaN"},
         {-HUGE_VAL, 5, -1, " -Inf"},
+        {HUGE_VAL, 5, 1, "  Inf"},
+        // Exact midpoints where one binary step is wider than the last kept
+        // decimal place: the tie must still go away from zero.
+        {650687208634727.75, 9, 1, "650687208634727.8"},
+        {9731603442770.86328125, 10, 7, "9731603442770.8632813"},
+        {127196980840910.1875, 26, -1, " 1.27196980840910188E+0014"},
+        {1.0, 30, -1, " 1.000000000000000000000E+0000"},  // more decimals than a double holds
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << " " << c.width << " " << c.decimals);

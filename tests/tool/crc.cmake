@@ -21,6 +21,11 @@ execute_process(COMMAND ${KRO} crc32 - INPUT_FILE ${WORK}/digits OUTPUT_VARIABLE
 if(NOT rc EQUAL 0 OR NOT out STREQUAL "CBF43926  -\n")
   message(FATAL_ERROR "kro crc32 -: rc=${rc} out='${out}'")
 endif()
+execute_process(COMMAND ${KRO} crc16 --ccitt - INPUT_FILE ${WORK}/digits OUTPUT_VARIABLE out
+                RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT out STREQUAL "29B1  -\n")
+  message(FATAL_ERROR "kro crc16 --ccitt -: rc=${rc} out='${out}'")
+endif()
 
 # A missing file is reported, the others are still checked, exit 1.
 execute_process(COMMAND ${KRO} crc32 missing digits OUTPUT_VARIABLE out ERROR_VARIABLE err

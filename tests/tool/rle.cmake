@@ -30,6 +30,27 @@ if(NOT rc EQUAL 0 OR NOT same EQUAL 0)
   message(FATAL_ERROR "decode: rc=${rc} err='${err}' same=${same}")
 endif()
 
+# The lead-in byte A5 in the data, alone, doubled and as a long run, must
+# survive the round trip; the output files did not exist before, so they
+# get 0666 less the umask like any newly created file.
+execute_process(COMMAND sh -c "printf 'x\\245y\\245\\245z' > lead; for i in 1 2 3 4 5 6 7 8 9 10; do printf '\\245\\245\\245\\245\\245\\245\\245\\245\\245\\245\\245\\245\\245\\245\\245\\245\\245\\245\\245\\245\\245\\245\\245\\245\\245\\245\\245\\245\\245\\245' >> lead; done; printf '\\245' >> lead"
+                WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc)
+file(SIZE ${WORK}/lead leadSize)
+if(NOT rc EQUAL 0 OR NOT leadSize EQUAL 307)
+  message(FATAL_ERROR "could not write the A5 sample: rc=${rc} size=${leadSize}")
+endif()
+execute_process(COMMAND sh -c "umask 027 && '${KRO}' rle encode lead lead.rle && '${KRO}' rle decode lead.rle lead.back"
+                WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc ERROR_VARIABLE err)
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/lead ${WORK}/lead.back
+                RESULT_VARIABLE same)
+if(NOT rc EQUAL 0 OR NOT same EQUAL 0)
+  message(FATAL_ERROR "A5 round trip: rc=${rc} err='${err}' same=${same}")
+endif()
+execute_process(COMMAND stat -c %a ${WORK}/lead.rle ${WORK}/lead.back OUTPUT_VARIABLE modes)
+if(NOT modes STREQUAL "640\n640\n")
+  message(FATAL_ERROR "new output files got modes '${modes}', not 640")
+endif()
+
 # "aaaa" codes as the triple A5 04 61; its first two bytes end inside it.
 file(WRITE ${WORK}/four "aaaa")
 kro_rle(encode four four.rle)

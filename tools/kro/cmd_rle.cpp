@@ -3,6 +3,7 @@
 // temporary file beside it and renamed into place only when the whole run
 // succeeded, so a failed run (unreadable input, a coded stream cut off
 // inside a run triple, a full disk) leaves an existing OUT as it was.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -57,11 +58,18 @@ class TempOutput {
         if (std::fflush(file_.get()) != 0 || ::fsync(::fileno(file_.get())) != 0)
             fail("cannot write " + path_);
         if (std::fclose(file_.release()) != 0) fail("cannot write " + path_);
-        // Keep the permissions an existing target had.
+        // Keep the permissions an existing target had. A new target gets
+        // what creating it directly would have given (0666 less the umask),
+        // not the owner-only mode of the temporary file.
         std::error_code ec;
         const auto perms = std::filesystem::status(target_, ec).permissions();
-        if (!ec && perms != std::filesystem::perms::unknown)
+        if (!ec && perms != std::filesystem::perms::unknown) {
             std::filesystem::permissions(path_, perms, ec);
+        } else {
+            const ::mode_t mask = ::umask(0);
+            ::umask(mask);
+            ::chmod(path_.c_str(), 0666 & ~mask);
+        }
         if (std::rename(path_.c_str(), target_.c_str()) != 0) fail("cannot replace " + target_);
         committed_ = true;
     }

@@ -41,6 +41,12 @@ class TBitFld : public kro::platform::TObject {
   public:
     // Raises EKRODStructError for Size < 1. All bits start cleared.
     explicit TBitFld(std::int32_t Size);
+    // Not copyable or movable: a moved-from field would keep its size with
+    // no store behind it.
+    TBitFld(const TBitFld&) = delete;
+    TBitFld& operator=(const TBitFld&) = delete;
+    TBitFld(TBitFld&&) = delete;
+    TBitFld& operator=(TBitFld&&) = delete;
 
     std::int32_t GetSize() const { return size_; }
     // Ignored for NewSize < 1. Bits below min(old, new) size keep their
@@ -88,6 +94,11 @@ class TFifo : public kro::platform::TObject {
   public:
     // Raises EKRODStructError for Size < 2 or when the store cannot be had.
     explicit TFifo(std::int32_t Size);
+    // Not copyable or movable, for the same reason as TBitFld.
+    TFifo(const TFifo&) = delete;
+    TFifo& operator=(const TFifo&) = delete;
+    TFifo(TFifo&&) = delete;
+    TFifo& operator=(TFifo&&) = delete;
 
     std::int32_t GetSize() const { return size_; }
     // False when full.
