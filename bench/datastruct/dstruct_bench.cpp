@@ -11,7 +11,9 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#ifdef KRO_HAVE_ZLIB  // set by the build when zlib was found
 #include <zlib.h>
+#endif
 
 #include "kro/datastruct/DStruct.h"
 
@@ -75,6 +77,7 @@ const std::vector<std::uint8_t>& mixedData() {
     return data;
 }
 
+#ifdef KRO_HAVE_ZLIB
 void BM_CRC32_vs_zlib(benchmark::State& state) {
     const auto& data = randomData();
     double kroSeconds = 0, zlibSeconds = 0;
@@ -98,6 +101,18 @@ void BM_CRC32_vs_zlib(benchmark::State& state) {
     state.counters["speedup"] = zlibSeconds / kroSeconds;
 }
 BENCHMARK(BM_CRC32_vs_zlib)->Unit(benchmark::kMillisecond);
+#else
+// Without zlib there is no peer to compare with: kro's throughput alone.
+void BM_CRC32(benchmark::State& state) {
+    const auto& data = randomData();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            CRC32ofBuffer(data.data(), static_cast<std::int32_t>(data.size())));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(kSize));
+}
+BENCHMARK(BM_CRC32)->Unit(benchmark::kMillisecond);
+#endif
 
 // The straightforward loop over the classic table.
 std::uint16_t plainCrc16(const std::uint8_t* p, std::size_t n, std::uint16_t crc) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <span>
 #include <vector>
 
 #include "kro/datastruct/DStruct.h"
@@ -211,4 +213,69 @@ TEST(RLEncoder, IsAComponent) {
     EXPECT_EQ(owner.FindComponent("packer"), rle.get());
     rle.reset();
     EXPECT_EQ(owner.ComponentCount(), 0);
+}
+
+// The span forms are the fast paths (whole runs and plain stretches at once);
+// fed the same stream in the same pieces they must leave the same store and
+// report the same readiness as the byte-wise forms. The byte-wise Decode
+// answers "more than BufLeng held", the span form "a full block is ready".
+TEST(RLEncoder, SpanFormsAgreeWithTheByteForms) {
+    std::mt19937 rng(77);
+    Bytes in = cat({run(600, 0xA5), {1, 2, 2, 0xA5, 3}, run(255, 7), run(256, 0), {0xA5, 0xA5}});
+    for (int i = 0; i < 2000; ++i)
+        in.insert(in.end(), 1 + rng() % 5,
+                  rng() % 3 == 0 ? 0xA5 : static_cast<std::uint8_t>(rng() % 3));
+    const Bytes coded = encodeAll(in);
+    for (const int bufLeng : {1, 3, 256}) {
+        for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{3},
+                                        std::size_t{255}, std::size_t{1000}}) {
+            SCOPED_TRACE(testing::Message() << "BufLeng " << bufLeng << ", pieces of " << piece);
+            const auto n = static_cast<std::size_t>(bufLeng);
+            Bytes blockA(n), blockB(n);
+
+            TRLEncoder a, b;  // a: pointer and byte forms, b: span forms
+            a.SetBufLeng(bufLeng);
+            b.SetBufLeng(bufLeng);
+            Bytes outA, outB;
+            for (std::size_t i = 0; i < in.size(); i += piece) {
+                const auto len = std::min(piece, in.size() - i);
+                const bool readyA = a.Encode(in.data() + i, static_cast<std::int32_t>(len));
+                const bool readyB = b.Encode(std::span<const std::uint8_t>(in.data() + i, len));
+                ASSERT_EQ(readyA, readyB);
+                ASSERT_EQ(a.BytesHeld(), b.BytesHeld());
+                while (a.GetResult(blockA.data()))
+                    outA.insert(outA.end(), blockA.begin(), blockA.end());
+                while (b.GetResult(blockB.data()))
+                    outB.insert(outB.end(), blockB.begin(), blockB.end());
+            }
+            EXPECT_EQ(a.Finish(blockA.data()), b.Finish(blockB.data()));
+            EXPECT_EQ(outA, outB);
+            EXPECT_EQ(blockA, blockB);
+
+            a.Reset();
+            b.Reset();
+            outA.clear();
+            outB.clear();
+            for (std::size_t i = 0; i < coded.size(); i += piece) {
+                const auto len = std::min(piece, coded.size() - i);
+                bool readyA = false;
+                for (std::size_t k = i; k < i + len; ++k) readyA = a.Decode(coded[k]);
+                const bool readyB = b.Decode(std::span<const std::uint8_t>(coded.data() + i, len));
+                ASSERT_EQ(a.BytesHeld(), b.BytesHeld());
+                ASSERT_EQ(a.DecoderState(), b.DecoderState());
+                ASSERT_EQ(readyA, a.BytesHeld() > n);
+                ASSERT_EQ(readyB, b.BytesHeld() >= n);
+                while (a.GetResult(blockA.data()))
+                    outA.insert(outA.end(), blockA.begin(), blockA.end());
+                while (b.GetResult(blockB.data()))
+                    outB.insert(outB.end(), blockB.begin(), blockB.end());
+            }
+            for (std::int32_t got; (got = a.Flush(blockA.data())) > 0;)
+                outA.insert(outA.end(), blockA.begin(), blockA.begin() + got);
+            for (std::int32_t got; (got = b.Flush(blockB.data())) > 0;)
+                outB.insert(outB.end(), blockB.begin(), blockB.begin() + got);
+            EXPECT_EQ(outA, in);
+            EXPECT_EQ(outB, in);
+        }
+    }
 }
