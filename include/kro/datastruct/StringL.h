@@ -29,6 +29,8 @@ namespace kro::StringL {
 // Width - 9 decimals but at least 1, 'E', the exponent sign, four exponent
 // digits). Decimals -2: the exponent text in Width + 2 with the exponent cut
 // to two digits; an exponent that needs more makes the whole text '*'.
+// Exact midpoints round away from zero, the decimal point is always '.'
+// whatever the C locale, and NaN, Inf and -Inf are right-justified in Width.
 std::string strff(double X, std::int32_t Width, std::int32_t Decimals);
 
 // Fixed-point text when Decimals is 0..8 and X is 0 or its magnitude fits
