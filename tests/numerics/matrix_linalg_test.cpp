@@ -188,7 +188,7 @@ TEST(MatrixInvert, TimesTheOriginalGivesTheIdentity) {
 }
 
 TEST(MatrixInvert, ScaledPivotingCopesWithBadlyScaledRows) {
-    // Unscaled partial pivoting picks the 1e10 row and loses the small entries.
+    // Rows whose magnitudes differ by eighteen orders still invert accurately.
     TMatrix a(1, 1), inv(1, 1);
     SetRows(a, {{1e-8, 1e10, 1e10}, {1, 1e-8, 0}, {0, 1, 1e-8}});
     inv.Clone(&a);
@@ -202,6 +202,14 @@ TEST(MatrixInvert, FailureLeavesTheMatrixUnchanged) {
         {{1, 2, 3}, {0, 0, 0}, {4, 5, 6}},  // a row of zeros
         {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}},  // singular after some elimination
         {{1e-11, 0}, {0, 1}},               // a pivot of at most 1E-10 counts as zero
+        // Pivots are chosen relative to each row's largest entry: the second
+        // row's 1e-10 outranks the first row's 2e-10 and is too small. The
+        // largest absolute entry would have given an invertible pivot here.
+        {{2e-10, 1}, {1e-10, 0}},
+        // Both rows score exactly 1 relative to their largest entry; the later
+        // row wins the tie, which leaves 2^-34 as the second pivot. Taking the
+        // first row would have pivoted on 2^-33 and succeeded.
+        {{std::ldexp(1.0, -33), std::ldexp(1.0, -34)}, {1, 0}},
     };
     for (const Rows& rows : failing) {
         SCOPED_TRACE(rows.size());

@@ -113,3 +113,24 @@ TEST(MatrixSort, SortsMoreThan65536Rows) {
         }
     }
 }
+
+TEST(MatrixSort, SortsARowRangeWhoseFirstGapIs65536) {
+    // lastRow - firstRow = 65,536 is exactly the gap a 16-bit counter wraps to 0.
+    const std::int32_t n = 65537;
+    for (bool ascending : {true, false}) {
+        SCOPED_TRACE(ascending);
+        TMatrix m(2, n);
+        // Sorted the other way round, so every row has to move.
+        for (std::int32_t r = 1; r <= n; ++r) {
+            const double key = ascending ? n - r : r;
+            m.SetVal(1, r, key);
+            m.SetVal(2, r, -key);  // travels with its key
+        }
+        m.SortRows(1, ascending, 1, 1, 2, n);
+        for (std::int32_t r = 1; r <= n; ++r) {
+            const double key = ascending ? r - 1 : n + 1 - r;
+            ASSERT_EQ(m.GetVal(1, r), key) << r;
+            ASSERT_EQ(m.GetVal(2, r), -key) << r;
+        }
+    }
+}

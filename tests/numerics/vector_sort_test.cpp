@@ -66,3 +66,18 @@ TEST(VectorSort, SortsMoreThan65536Elements) {
     v.SortElems(false, 1, n);
     EXPECT_TRUE(std::is_sorted(v.Data(), v.Data() + n, std::greater<>()));
 }
+
+TEST(VectorSort, SortsARangeWhoseFirstGapIs65536) {
+    // last - first = 65,536 is exactly the gap a 16-bit counter wraps to 0.
+    const std::int32_t n = 65537;
+    for (bool ascending : {true, false}) {
+        SCOPED_TRACE(ascending);
+        TVector v(n);
+        // Sorted the other way round, so every element has to move.
+        for (std::int32_t i = 1; i <= n; ++i) v.SetVal(i, ascending ? n - i : i);
+        v.SortElems(ascending, 1, n);
+        for (std::int32_t i = 1; i <= n; ++i) {
+            ASSERT_EQ(v.GetVal(i), ascending ? i - 1 : n + 1 - i) << i;
+        }
+    }
+}
