@@ -79,7 +79,10 @@ bool TMatrix::Resize(std::int32_t columns, std::int32_t rows) {
     try {
         fresh = AllocateElements(columns, rows);
     } catch (const std::exception&) {
-        return false;  // the old contents stay as they were
+        // The old contents stay as they were, but a listener still hears of
+        // the attempt, as with every other reshaping call.
+        Changed();
+        return false;
     }
     const std::int32_t keepCols = std::min(columns, cols_);
     const std::int32_t keepRows = std::min(rows, rows_);
@@ -176,7 +179,12 @@ void TMatrix::CopyFrom(const TMatrix* source, std::int32_t srcLowColumn, std::in
     const std::int32_t h = srcHighRow - srcLowRow + 1;
     // Take the rectangle aside first: the source may be this matrix and the
     // two rectangles may overlap.
-    std::vector<double> block(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    std::vector<double> block;
+    try {
+        block.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    } catch (const std::bad_alloc&) {
+        return;  // nothing is copied rather than half of it
+    }
     for (std::int32_t r = 0; r < h; ++r) {
         const double* src = source->data_.data() +
                             static_cast<std::size_t>(srcLowRow + r - 1) * source->cols_ +

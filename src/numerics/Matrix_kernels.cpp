@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace kro::matrix_detail {
@@ -100,11 +101,26 @@ std::size_t RoundUp(std::size_t x, std::size_t m) {
 
 }  // namespace
 
-void GemmUpdate(std::size_t m, std::size_t n, std::size_t k, const double* a, std::size_t lda,
-                const double* b, std::size_t ldb, double* c, std::size_t ldc, bool subtract) {
-    if (m == 0 || n == 0 || k == 0) return;
-    std::vector<double> packA(kMc * kKc);
-    std::vector<double> packB(RoundUp(std::min(n, kNc), kNr) * kKc);
+bool GemmUpdate(std::size_t m, std::size_t n, std::size_t k, const double* a, std::size_t lda,
+                const double* b, std::size_t ldb, double* c, std::size_t ldc, bool subtract,
+                bool overwrite) {
+    if (m == 0 || n == 0) return true;
+    // The buffers come first: when they cannot be had, C must still hold what
+    // the caller gave, so it is cleared only afterwards.
+    std::vector<double> packA;
+    std::vector<double> packB;
+    if (k != 0) {
+        try {
+            packA.resize(kMc * kKc);
+            packB.resize(RoundUp(std::min(n, kNc), kNr) * kKc);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
+    if (overwrite) {
+        for (std::size_t i = 0; i < m; ++i) std::fill_n(c + i * ldc, n, 0.0);
+    }
+    if (k == 0) return true;
     alignas(16) double tile[kMr * kNr];
     for (std::size_t jc = 0; jc < n; jc += kNc) {
         const std::size_t nc = std::min(kNc, n - jc);
@@ -130,6 +146,7 @@ void GemmUpdate(std::size_t m, std::size_t n, std::size_t k, const double* a, st
             }
         }
     }
+    return true;
 }
 
 namespace {
@@ -165,7 +182,11 @@ std::size_t ChoosePivot(const double* a, std::size_t n, std::size_t j, const Piv
 }  // namespace
 
 bool LuFactor(double* a, std::size_t n, std::vector<std::size_t>& swaps, const PivotRule& rule) {
-    swaps.assign(n, 0);
+    try {
+        swaps.assign(n, 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     for (std::size_t jb = 0; jb < n; jb += kNb) {
         const std::size_t w = std::min(kNb, n - jb);
         const std::size_t je = jb + w;
@@ -199,13 +220,15 @@ bool LuFactor(double* a, std::size_t n, std::vector<std::size_t>& swaps, const P
             }
         }
         // A22 -= L21 * U12.
-        GemmUpdate(n - je, n - je, w, a + je * n + jb, n, a + jb * n + je, n, a + je * n + je, n,
-                   true);
+        if (!GemmUpdate(n - je, n - je, w, a + je * n + jb, n, a + jb * n + je, n,
+                        a + je * n + je, n, true)) {
+            return false;
+        }
     }
     return true;
 }
 
-void InverseFromLu(const double* lu, std::size_t n, const std::vector<std::size_t>& swaps,
+bool InverseFromLu(const double* lu, std::size_t n, const std::vector<std::size_t>& swaps,
                    double* x) {
     // x := P * I, the identity with the factorisation's row exchanges.
     std::fill(x, x + n * n, 0.0);
@@ -216,7 +239,7 @@ void InverseFromLu(const double* lu, std::size_t n, const std::vector<std::size_
     // Forward: L * Y = P, block rows top-down; unit diagonal.
     for (std::size_t ib = 0; ib < n; ib += kNb) {
         const std::size_t ie = std::min(n, ib + kNb);
-        GemmUpdate(ie - ib, n, ib, lu + ib * n, n, x, n, x + ib * n, n, true);
+        if (!GemmUpdate(ie - ib, n, ib, lu + ib * n, n, x, n, x + ib * n, n, true)) return false;
         for (std::size_t r = ib + 1; r < ie; ++r) {
             double* row = x + r * n;
             for (std::size_t t = ib; t < r; ++t) {
@@ -230,7 +253,10 @@ void InverseFromLu(const double* lu, std::size_t n, const std::vector<std::size_
     // Backward: U * X = Y, block rows bottom-up.
     for (std::size_t ie = n; ie > 0;) {
         const std::size_t ib = ie > kNb ? ie - kNb : 0;
-        GemmUpdate(ie - ib, n, n - ie, lu + ib * n + ie, n, x + ie * n, n, x + ib * n, n, true);
+        if (!GemmUpdate(ie - ib, n, n - ie, lu + ib * n + ie, n, x + ie * n, n, x + ib * n, n,
+                        true)) {
+            return false;
+        }
         for (std::size_t r = ie; r-- > ib;) {
             double* row = x + r * n;
             for (std::size_t t = r + 1; t < ie; ++t) {
@@ -244,6 +270,7 @@ void InverseFromLu(const double* lu, std::size_t n, const std::vector<std::size_
         }
         ie = ib;
     }
+    return true;
 }
 
 }  // namespace kro::matrix_detail

@@ -9,11 +9,13 @@
 
 namespace kro::matrix_detail {
 
-// C(m x n) += A(m x k) * B(k x n), or -= when subtract is set. All three are
-// row-major with the given leading dimensions (elements per row). C must not
-// overlap A or B.
-void GemmUpdate(std::size_t m, std::size_t n, std::size_t k, const double* a, std::size_t lda,
-                const double* b, std::size_t ldb, double* c, std::size_t ldc, bool subtract);
+// C(m x n) += A(m x k) * B(k x n), or -= when subtract is set; with
+// overwrite, C := A * B instead. All three are row-major with the given
+// leading dimensions (elements per row). C must not overlap A or B. Returns
+// false, with C untouched, when the packing buffers cannot be allocated.
+[[nodiscard]] bool GemmUpdate(std::size_t m, std::size_t n, std::size_t k, const double* a,
+                              std::size_t lda, const double* b, std::size_t ldb, double* c,
+                              std::size_t ldc, bool subtract, bool overwrite = false);
 
 // How the LU factorisation picks and accepts pivots.
 struct PivotRule {
@@ -28,12 +30,14 @@ struct PivotRule {
 // Factorises the n x n row-major matrix a in place into P a = L U (L unit
 // lower triangular below the diagonal, U on and above it). swaps[j] receives
 // the 0-based row exchanged with row j at step j. Returns false at the first
-// pivot that fails the rule; a is then partly factorised.
-bool LuFactor(double* a, std::size_t n, std::vector<std::size_t>& swaps, const PivotRule& rule);
+// pivot that fails the rule or when scratch memory runs out; a is then
+// partly factorised.
+[[nodiscard]] bool LuFactor(double* a, std::size_t n, std::vector<std::size_t>& swaps, const PivotRule& rule);
 
 // Overwrites x (n x n, row-major) with the inverse of the matrix whose LU
-// factors and row exchanges LuFactor produced in lu.
-void InverseFromLu(const double* lu, std::size_t n, const std::vector<std::size_t>& swaps,
+// factors and row exchanges LuFactor produced in lu. False when scratch
+// memory runs out; x then holds no inverse.
+[[nodiscard]] bool InverseFromLu(const double* lu, std::size_t n, const std::vector<std::size_t>& swaps,
                    double* x);
 
 }  // namespace kro::matrix_detail

@@ -22,15 +22,18 @@ bool TMatrix::Multiply(const TMatrix* B, TMatrix* C) {
     double* out = C->data_.data();
     if (aliased) {
         try {
-            scratch.assign(m * n, 0.0);
+            scratch.resize(m * n);
         } catch (const std::bad_alloc&) {
             return false;
         }
         out = scratch.data();
-    } else {
-        std::fill(C->data_.begin(), C->data_.end(), 0.0);
     }
-    matrix_detail::GemmUpdate(m, n, k, data_.data(), k, B->data_.data(), n, out, n, false);
+    // Overwrites C only once its working memory is secured: a product that
+    // cannot be formed leaves C as it was.
+    if (!matrix_detail::GemmUpdate(m, n, k, data_.data(), k, B->data_.data(), n, out, n, false,
+                                   true)) {
+        return false;
+    }
     if (aliased) C->data_.swap(scratch);
     // One notification per matrix after the whole product, not one per element.
     C->Changed();
@@ -127,12 +130,12 @@ bool TMatrix::Invert() {
         if (big == 0.0) return false;  // a row of zeros
         scale[i] = 1.0 / big;
     }
-    std::vector<std::size_t> swaps;
+    std::vector<std::size_t> swaps;  // LuFactor fails cleanly when it cannot grow this
     matrix_detail::PivotRule rule;
     rule.scale = &scale;
     rule.minPivot = 1e-10;
     if (!matrix_detail::LuFactor(lu.data(), n, swaps, rule)) return false;
-    matrix_detail::InverseFromLu(lu.data(), n, swaps, inverse.data());
+    if (!matrix_detail::InverseFromLu(lu.data(), n, swaps, inverse.data())) return false;
     data_.swap(inverse);
     Changed();
     return true;

@@ -161,10 +161,15 @@ std::int32_t TMatrix::CalcDistMat(TDistMode mode, TMatrix* D) const {
     const auto n = static_cast<std::size_t>(rows_);
     const auto m = static_cast<std::size_t>(cols_);
     // Distances go to a scratch block first: D may be this matrix.
-    std::vector<double> out(n * n, 0.0);
+    std::vector<double> out;
     std::vector<double> self;  // s_ii for the Tanimoto coefficient
+    try {
+        out.assign(n * n, 0.0);
+        if (mode == dmJaccard) self.resize(n);
+    } catch (const std::bad_alloc&) {
+        return -3;  // D keeps its contents
+    }
     if (mode == dmJaccard) {
-        self.resize(n);
         for (std::size_t i = 0; i < n; ++i) {
             const double* a = data_.data() + i * m;
             double s = 0.0;

@@ -52,8 +52,12 @@ void CopyRange(V& dst, const V& source, std::int32_t srcFirst, std::int32_t srcL
     srcLast = std::clamp(srcLast, std::int32_t{1}, count);
     if (srcFirst > srcLast) std::swap(srcFirst, srcLast);
     const auto* begin = source.Data() + (srcFirst - 1);
-    const std::vector<std::remove_cv_t<std::remove_pointer_t<decltype(begin)>>> taken(
-        begin, begin + (srcLast - srcFirst + 1));
+    std::vector<std::remove_cv_t<std::remove_pointer_t<decltype(begin)>>> taken;
+    try {
+        taken.assign(begin, begin + (srcLast - srcFirst + 1));
+    } catch (const std::bad_alloc&) {
+        return;  // nothing is copied rather than half of it
+    }
     std::int64_t pos = dstFirst;
     for (const auto x : taken) {
         if (pos > dst.GetNrOfElements()) break;

@@ -120,6 +120,17 @@ TEST(MatrixResize, KeepsTheTopLeftBlock) {
     EXPECT_EQ(GetRows(m), (Rows{{1, 2}, {4, 5}, {0, 0}}));
 }
 
+TEST(MatrixResize, FailingForMemoryKeepsTheMatrixAndStillNotifies) {
+    const std::int32_t big = std::numeric_limits<std::int32_t>::max();
+    TMatrix m(1, 1);
+    SetRows(m, {{1, 2}, {3, 4}});
+    int changes = 0;
+    m.OnChange = [&](kro::platform::TObject*) { ++changes; };
+    EXPECT_FALSE(m.Resize(big, big));  // beyond any address space
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(GetRows(m), (Rows{{1, 2}, {3, 4}}));
+}
+
 TEST(MatrixArith, AddSubtractAndScaleNeedEqualShapes) {
     TMatrix a(1, 1), b(1, 1), wrong(2, 3);
     SetRows(a, {{1, 2}, {3, 4}});

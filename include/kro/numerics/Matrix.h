@@ -66,8 +66,9 @@ class TMatrix : public kro::platform::TObject {
                               std::int32_t first, std::int32_t last);
 
     // Keeps the overlapping top-left block, zeroes the rest. False for a
-    // dimension below 1 or when memory runs out (the matrix is then
-    // unchanged). The same size returns true without notification.
+    // dimension below 1 (without notification) or when memory runs out (the
+    // matrix is then unchanged, but Changed still fires). The same size
+    // returns true without notification.
     bool Resize(std::int32_t columns, std::int32_t rows);
 
     void Fill(double x);
@@ -104,6 +105,7 @@ class TMatrix : public kro::platform::TObject {
     // Copies the source rectangle (bounds clamped into the source and ordered)
     // so that its low corner lands at (dstColumn, dstRow); positions outside
     // self are dropped. The source may be self, with overlapping rectangles.
+    // When memory for taking the rectangle aside runs out nothing is copied.
     void CopyFrom(const TMatrix* source, std::int32_t srcLowColumn, std::int32_t srcLowRow,
                   std::int32_t srcHighColumn, std::int32_t srcHighRow, std::int32_t dstColumn,
                   std::int32_t dstRow);
@@ -158,7 +160,7 @@ class TMatrix : public kro::platform::TObject {
 
     // Distances (or, for dmJaccard, similarities) between the rows into D,
     // diagonal 0. D must be square (else -1) with NrOfRows rows (else -2); it
-    // may be self. Returns 0.
+    // may be self. Returns 0, or -3 with D unchanged when memory runs out.
     std::int32_t CalcDistMat(TDistMode mode, TMatrix* D) const;
 
     // Fired with the matrix as sender whenever its contents change.

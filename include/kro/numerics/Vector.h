@@ -81,7 +81,8 @@ class TVector : public kro::platform::TObject {
     void Clone(const TVector* source);
     // Copies source elements srcFirst..srcLast to positions starting at
     // dstFirst; positions beyond this vector are dropped. The source may be
-    // this vector, with overlapping ranges.
+    // this vector, with overlapping ranges. When memory for taking the range
+    // aside runs out nothing is copied.
     void CopyFrom(const TVector* source, std::int32_t srcFirst, std::int32_t srcLast,
                   std::int32_t dstFirst);
     void Fill(double x);
