@@ -7,6 +7,7 @@
 #include <Eigen/Dense>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <numeric>
 #include <random>
@@ -23,16 +24,31 @@ double Seconds(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
 }
 
-// A well-conditioned random matrix (diagonally weighted) in both forms.
+// A well-conditioned random matrix in both forms: the identity plus noise
+// scaled by 1/sqrt(n) keeps every eigenvalue near 1, so the determinant of a
+// large matrix stays finite instead of overflowing.
 void MakeRandom(std::int32_t n, kro::Matrix::TMatrix& m, RowMajor& e, unsigned seed) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> u(-1, 1);
+    const double scale = 1.0 / std::sqrt(static_cast<double>(n));
     e.resize(n, n);
     for (std::int32_t r = 0; r < n; ++r) {
-        for (std::int32_t c = 0; c < n; ++c) e(r, c) = u(rng) + (r == c ? n / 4.0 : 0.0);
+        for (std::int32_t c = 0; c < n; ++c) e(r, c) = u(rng) * scale + (r == c ? 1.0 : 0.0);
     }
     std::copy(e.data(), e.data() + static_cast<std::ptrdiff_t>(n) * n, m.Data());
 }
+
+// Largest element difference between a kro matrix and an Eigen one.
+double MaxDifference(const kro::Matrix::TMatrix& m, const RowMajor& e) {
+    const std::ptrdiff_t count = e.size();
+    double worst = 0.0;
+    for (std::ptrdiff_t i = 0; i < count; ++i)
+        worst = std::max(worst, std::fabs(m.Data()[i] - e.data()[i]));
+    return worst;
+}
+
+// A timing is only worth reporting when both sides computed the same thing.
+constexpr double kTolerance = 1e-9;
 
 void Report(benchmark::State& state, double kro, double peer) {
     state.counters["ratio"] = peer > 0 ? kro / peer : 0.0;
@@ -47,6 +63,11 @@ void BM_Multiply_vs_Eigen(benchmark::State& state) {
     RowMajor ea, eb, ec(n, n);
     MakeRandom(n, a, ea, 1);
     MakeRandom(n, b, eb, 2);
+    ec.noalias() = ea * eb;
+    if (!a.Multiply(&b, &c) || !(MaxDifference(c, ec) < kTolerance)) {
+        state.SkipWithError("kro and Eigen products differ");
+        return;
+    }
     double kro = 0, peer = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
@@ -70,6 +91,12 @@ void BM_Invert_vs_EigenPartialPivLU(benchmark::State& state) {
     kro::Matrix::TMatrix a(n, n), work(n, n);
     RowMajor ea, inv(n, n);
     MakeRandom(n, a, ea, 3);
+    std::copy(a.Data(), a.Data() + static_cast<std::ptrdiff_t>(n) * n, work.Data());
+    inv = ea.partialPivLu().inverse();
+    if (!work.Invert() || !(MaxDifference(work, inv) < kTolerance)) {
+        state.SkipWithError("kro and Eigen inverses differ");
+        return;
+    }
     double kro = 0, peer = 0;
     for (auto _ : state) {
         std::copy(a.Data(), a.Data() + static_cast<std::ptrdiff_t>(n) * n, work.Data());
@@ -94,6 +121,16 @@ void BM_Determinant_vs_EigenPartialPivLU(benchmark::State& state) {
     kro::Matrix::TMatrix a(n, n);
     RowMajor ea;
     MakeRandom(n, a, ea, 4);
+    {
+        const double d = a.Determinant();
+        const double de = ea.partialPivLu().determinant();
+        // Compared by sign and logarithm: the value itself may be far from 1.
+        if (!std::isfinite(d) || !std::isfinite(de) || d == 0.0 || (d < 0) != (de < 0) ||
+            !(std::fabs(std::log(std::fabs(d)) - std::log(std::fabs(de))) < kTolerance)) {
+            state.SkipWithError("kro and Eigen determinants differ");
+            return;
+        }
+    }
     double kro = 0, peer = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
