@@ -177,6 +177,14 @@ public:
     MouseActMode GetMouseAction() const { return mouseAction_; }
     void SetMouseAction(MouseActMode V) { mouseAction_ = V; }
 
+    // ---- Axis scales: the tick values recorded by the last drawing of the
+    // scales, counted from the low end of the axis (1-based; 0 outside
+    // 1..count). The grid takes its default positions from here.
+    double GetTickPosX(std::int32_t Index) const;
+    double GetTickPosY(std::int32_t Index) const;
+    std::int32_t GetTickCountX() const { return tickX_.Count; }
+    std::int32_t GetTickCountY() const { return tickY_.Count; }
+
     bool GetAutoRedraw() const { return autoRedraw_; }
     void SetAutoRedraw(bool V) { autoRedraw_ = V; }
 
@@ -191,8 +199,18 @@ protected:
     void Loaded() override;
     // Repaints when AutoRedraw is set or the chart is being designed.
     void RepaintIfAuto();
+    // Clears both tick tables, then draws the x scale and the y scale of the
+    // control face onto Canvas (each unless its label type is ftNoScales),
+    // recording their ticks.
+    void DrawScales(platform::TCanvas& Canvas);
 
 private:
+    // Up to 50 tick values per axis in drawing order, and how many.
+    struct TTickTable {
+        std::array<double, 50> Value{};
+        std::int32_t Count = 0;
+    };
+
     TListShare share_{this};
     TChartScaling scaling_;
     TItemAttrs attrs_;
@@ -200,6 +218,7 @@ private:
     bool autoRedraw_ = true;
     FigType xLabelType_ = ftNum, yLabelType_ = ftNum;
     MouseActMode mouseAction_ = maNone;
+    TTickTable tickX_, tickY_;
 };
 
 }  // namespace kro::DUreza
