@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <chrono>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -63,6 +63,14 @@ void QtLines(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kSegments);
 }
 
+// Thread CPU time: on a shared machine wall time mostly measures the other
+// processes, and both sides run on this thread.
+double CpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 // Both in one benchmark so the ratio comes from the same run.
 void LinesKroVsQt(benchmark::State& state) {
     TBitmap bmp(kW, kH);
@@ -71,22 +79,22 @@ void LinesKroVsQt(benchmark::State& state) {
     const auto& segs = Segments();
     double kro = 0, qt = 0;
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
+        const double t0 = CpuSeconds();
         auto& c = bmp.Canvas();
         for (const auto& [a, b] : segs) {
             c.MoveTo(a.X, a.Y);
             c.LineTo(b.X, b.Y);
         }
-        auto t1 = std::chrono::steady_clock::now();
+        const double t1 = CpuSeconds();
         {
             QPainter p(&img);
             p.setRenderHint(QPainter::Antialiasing, false);
             p.setPen(QPen(Qt::black, 0));
             for (const auto& [a, b] : segs) p.drawLine(a.X, a.Y, b.X, b.Y);
         }
-        auto t2 = std::chrono::steady_clock::now();
-        kro += std::chrono::duration<double>(t1 - t0).count();
-        qt += std::chrono::duration<double>(t2 - t1).count();
+        const double t2 = CpuSeconds();
+        kro += t1 - t0;
+        qt += t2 - t1;
         benchmark::DoNotOptimize(img.pixel(1, 1) + static_cast<unsigned>(bmp.GetPixel(1, 1)));
     }
     state.counters["kro_ms"] = kro * 1000 / static_cast<double>(state.iterations());

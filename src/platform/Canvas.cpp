@@ -206,6 +206,17 @@ void TCanvas::LineTo(std::int32_t x, std::int32_t y) {
     const TPoint from = penPos_;
     penPos_ = {x, y};
     if (!CanvasOps::PenVisible(*this)) return;
+    // The common case - a thin pen on an unscaled bitmap - goes straight to
+    // the pixel routine: charts draw millions of such short segments.
+    if (mapMode_ == mmText && pen_.GetWidth() <= 1) {
+        if (QImage* img = surface_->Image()) {
+            const std::int64_t dx = static_cast<std::int64_t>(vpOrg_.X) - winOrg_.X;
+            const std::int64_t dy = static_cast<std::int64_t>(vpOrg_.Y) - winOrg_.Y;
+            CanvasOps::ThinRasterLine(*this, *img, from.X + dx, from.Y + dy, x + dx, y + dy);
+            Changed();
+            return;
+        }
+    }
     const std::int64_t x0 = CanvasOps::PixX(*this, from.X), y0 = CanvasOps::PixY(*this, from.Y);
     const std::int64_t x1 = CanvasOps::PixX(*this, x), y1 = CanvasOps::PixY(*this, y);
     if (QPainter* p = surface_->Painter()) {

@@ -23,6 +23,19 @@ struct CanvasOps {
     static double DevY(const TCanvas& c, double y) { return c.MapY(y); }
     static std::int64_t PixX(const TCanvas& c, double x) { return Round(c.MapX(x)); }
     static std::int64_t PixY(const TCanvas& c, double y) { return Round(c.MapY(y)); }
+    // Integer coordinates in the unscaled mode map by a shift, exactly what
+    // the rounding above gives, without the floating-point round trip that
+    // dominates short lines.
+    static std::int64_t PixX(const TCanvas& c, std::int32_t x) {
+        if (c.mapMode_ == mmText)
+            return static_cast<std::int64_t>(x) - c.winOrg_.X + c.vpOrg_.X;
+        return Round(c.MapX(x));
+    }
+    static std::int64_t PixY(const TCanvas& c, std::int32_t y) {
+        if (c.mapMode_ == mmText)
+            return static_cast<std::int64_t>(y) - c.winOrg_.Y + c.vpOrg_.Y;
+        return Round(c.MapY(y));
+    }
     static double Scale(const TCanvas& c) {
         return std::min(std::fabs(c.ScaleX()), std::fabs(c.ScaleY()));
     }
@@ -51,11 +64,42 @@ struct CanvasOps {
         return t;
     }
     static std::int32_t DevPenWidth(const TCanvas& c) {
+        if (c.mapMode_ == mmText) return std::max(1, c.pen_.GetWidth());
         const double w = c.pen_.GetWidth() * Scale(c);
         return std::max(1, static_cast<std::int32_t>(std::lround(w)));
     }
     static bool PenVisible(const TCanvas& c) { return c.pen_.GetStyle() != psClear; }
     static bool ThinPen(const TCanvas& c) { return DevPenWidth(c) == 1; }
+
+    // A one-pixel line in device pixels on a raster image, with the pen's
+    // style carried on by the canvas' style counter.
+    static void ThinRasterLine(TCanvas& c, QImage& img, std::int64_t x0, std::int64_t y0,
+                               std::int64_t x1, std::int64_t y1) {
+        detail::RasterTarget t;
+        t.clipR = img.width();
+        t.clipB = img.height();
+        if (c.hasClip_) {
+            t.clipL = std::max<std::int64_t>(0, c.clip_.Left);
+            t.clipT = std::max<std::int64_t>(0, c.clip_.Top);
+            t.clipR = std::min<std::int64_t>(t.clipR, c.clip_.Right);
+            t.clipB = std::min<std::int64_t>(t.clipB, c.clip_.Bottom);
+        }
+        detail::LinePen pen;
+        pen.color = detail::ToPixel(c.pen_.GetColor());
+        pen.mode = c.pen_.GetMode();
+        const TPenStyle style = c.pen_.GetStyle();
+        pen.style = style == psInsideFrame ? psSolid : style;
+        if (pen.style != psSolid) {
+            pen.opaqueGaps = c.brush_.GetStyle() == bsSolid;
+            pen.gapColor = detail::ToPixel(c.brush_.GetColor());
+        }
+        // An empty clip or image still advances the style counter.
+        if (!t.Empty()) {
+            t.bits = reinterpret_cast<std::uint32_t*>(img.bits());
+            t.stride = img.bytesPerLine() / 4;
+        }
+        detail::DrawLine(t, x0, y0, x1, y1, pen, c.styleCounter_);
+    }
 
     static detail::LinePen MakeLinePen(const TCanvas& c) {
         detail::LinePen p;

@@ -188,3 +188,28 @@ TEST(CanvasLine, FarCoordinatesAreClippedExactly) {
     c.LineTo(-2147483647 - 1, 2147483647);
     EXPECT_EQ(Count(b, clBlue), 0);
 }
+
+// Segments drawn one by one with LineTo take a direct route on unscaled
+// bitmaps; a polyline takes the general mapping. Under shifted origins, a
+// clip rectangle and a dash pattern both must give the same picture.
+TEST(CanvasLine, LineToMatchesPolylineUnderOriginsAndClip) {
+    const std::vector<TPoint> pts{{-30, 4}, {70, 33}, {12, -9}, {13, 50}, {-5, -5}, {2000000000, 7}};
+    auto draw = [&](bool segmentwise) {
+        TBitmap b = Filled(60, 45);
+        auto& c = b.Canvas();
+        c.SetWindowOrg(7, -3);
+        c.SetViewportOrg(-2, 5);
+        c.SelectClipRect({3, 4, 52, 40});
+        c.Pen().SetStyle(psDashDot);
+        if (segmentwise) {
+            c.MoveTo(pts[0].X, pts[0].Y);
+            for (std::size_t i = 1; i < pts.size(); ++i) c.LineTo(pts[i].X, pts[i].Y);
+        } else {
+            c.Polyline(pts);
+        }
+        return b;
+    };
+    const TBitmap a = draw(true), p = draw(false);
+    EXPECT_GT(Count(a, clBlack), 60);
+    EXPECT_TRUE(kro::test::SamePixels(a, p));
+}
