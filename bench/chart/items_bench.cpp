@@ -122,7 +122,7 @@ void BM_AutoRange(benchmark::State& state) {
             benchmark::DoNotOptimize(x0 + y0 + x1 + y1);
         },
         [&] {
-            long double x0 = RcMaxDouble, y0 = RcMaxDouble, x1 = -RcMaxDouble, y1 = -RcMaxDouble;
+            double x0 = RcMaxDouble, y0 = RcMaxDouble, x1 = -RcMaxDouble, y1 = -RcMaxDouble;
             bool any = false;
             for (const Rec& r : d.vec) {
                 if (r.ElemType == tkMoveRelPix || r.ElemType == tkLineRelPix) continue;
@@ -138,6 +138,46 @@ void BM_AutoRange(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoRange)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The same pass after every 100th item was removed and as many appended:
+// the appended items reuse the freed slots, so list order no longer follows
+// memory and the walk follows the links.
+void BM_AutoRangeAfterReuse(benchmark::State& state) {
+    static TItemList list;
+    static bool built = false;
+    if (!built) {
+        Fill(list);
+        std::vector<PDrawCan> doomed;
+        int i = 0;
+        for (PDrawCan p = list.First(); p->ElemType != tkNone; p = p->next(), ++i)
+            if (i % 100 == 0) doomed.push_back(p);
+        for (PDrawCan p : doomed) list.Remove(p);
+        TItemAttrs a;
+        for (std::size_t k = 0; k < doomed.size(); ++k)
+            AddDrawTo(list, a, X(static_cast<int>(k)), Y(static_cast<int>(k)));
+        built = true;
+    }
+    Data& d = Shared();
+    Compare(
+        state,
+        [&] {
+            double x0, y0, x1, y1;
+            LLCalcExtents(list, 5, false, false, x0, y0, x1, y1);
+            benchmark::DoNotOptimize(x0 + y0 + x1 + y1);
+        },
+        [&] {
+            double x0 = RcMaxDouble, y0 = RcMaxDouble, x1 = -RcMaxDouble, y1 = -RcMaxDouble;
+            for (const Rec& r : d.vec) {
+                if (r.ElemType == tkMoveRelPix || r.ElemType == tkLineRelPix) continue;
+                if (r.X < x0) x0 = r.X;
+                if (r.X > x1) x1 = r.X;
+                if (r.Y < y0) y0 = r.Y;
+                if (r.Y > y1) y1 = r.Y;
+            }
+            benchmark::DoNotOptimize(x0 + y0 + x1 + y1);
+        });
+}
+BENCHMARK(BM_AutoRangeAfterReuse)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 void BM_FindNearestItemReal(benchmark::State& state) {
     Data& d = Shared();
     Compare(
@@ -148,12 +188,12 @@ void BM_FindNearestItemReal(benchmark::State& state) {
         },
         [&] {
             const Rec* best = nullptr;
-            long double bd = std::numeric_limits<long double>::infinity();
+            double bd = std::numeric_limits<double>::infinity();
             for (const Rec& r : d.vec) {
                 if (r.ElemType == tkMoveTo) continue;
-                long double dx = static_cast<long double>(r.X) - 12.5;
-                long double dy = static_cast<long double>(r.Y) - 3.25;
-                long double dd = dx * dx + dy * dy;
+                double dx = r.X - 12.5;
+                double dy = r.Y - 3.25;
+                double dd = dx * dx + dy * dy;
                 if (dd < bd) bd = dd, best = &r;
             }
             benchmark::DoNotOptimize(best);

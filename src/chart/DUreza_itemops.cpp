@@ -140,31 +140,49 @@ void WidenSingleValue(double& mn, double& mx, bool logAxis) {
 
 namespace {
 
-// Accumulates the world points of items for the extents.
+// Accumulates the world points of items for the extents. Plain points are
+// compared as the doubles they are (exact, and several times faster than
+// extended precision on long lists); only ellipse boxes, whose corners
+// x +- half axis may leave the double range, are accumulated in long double.
+// Finish merges the two with the same strict comparisons.
 struct TExtentsAcc {
     long double mnx = RcMaxDouble, mny = RcMaxDouble, mxx = -RcMaxDouble, mxy = -RcMaxDouble;
+    double dmnx = INFINITY, dmny = INFINITY, dmxx = -INFINITY, dmxy = -INFINITY;
     bool any = false;  // a world point was seen (pixel-relative moves have none)
 
     void Take(long double x, long double y) {
-        any = true;
         if (x < mnx) mnx = x;
         if (x > mxx) mxx = x;
         if (y < mny) mny = y;
         if (y > mxy) mxy = y;
     }
+    void TakeD(double x, double y) {
+        if (x < dmnx) dmnx = x;
+        if (x > dmxx) dmxx = x;
+        if (y < dmny) dmny = y;
+        if (y > dmxy) dmxy = y;
+    }
     void Add(const TDrawCan& t) {
         if (IsRelPix(t.ElemType)) return;
+        any = true;
         if (t.ElemType == tkEllipse) {
             const long double x = t.X, y = t.Y, hx = t.X2(), hy = t.Y2();
             Take(x - hx, y - hy);
             Take(x + hx, y + hy);
             return;
         }
-        Take(t.X, t.Y);
-        if (HasSecondPoint(t.ElemType)) Take(t.X2(), t.Y2());
+        TakeD(t.X, t.Y);
+        if (HasSecondPoint(t.ElemType)) TakeD(t.X2(), t.Y2());
+    }
+    void Merge() {
+        if (dmnx < mnx) mnx = dmnx;
+        if (dmxx > mxx) mxx = dmxx;
+        if (dmny < mny) mny = dmny;
+        if (dmxy > mxy) mxy = dmxy;
     }
     void Finish(double margin, bool logX, bool logY, double& xMin, double& yMin, double& xMax,
                 double& yMax) {
+        Merge();
         if (any) {
             long double m = static_cast<long double>(margin) / 100;
             WidenByMargin(mnx, mxx, m, logX);
