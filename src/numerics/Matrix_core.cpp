@@ -155,10 +155,10 @@ double TMatrix::Trace() const {
 }
 
 void TMatrix::Clone(const TMatrix* source) {
-    if (source == nullptr || source == this) return;
+    if (source == nullptr) return;
     if (!Resize(source->cols_, source->rows_)) return;
-    // Element by element through SetVal: every write notifies, as documented
-    // for copies.
+    // Element by element through SetVal: every write notifies, as for any
+    // copy, and a clone of itself notifies the same way.
     for (std::int32_t r = 1; r <= rows_; ++r) {
         for (std::int32_t c = 1; c <= cols_; ++c) SetVal(c, r, source->At(c, r));
     }

@@ -35,9 +35,12 @@ bool TMatrix::Multiply(const TMatrix* B, TMatrix* C) {
         return false;
     }
     if (aliased) C->data_.swap(scratch);
-    // One notification per matrix after the whole product, not one per element.
-    C->Changed();
-    if (C != this) Changed();
+    // C hears of every element written, as with SetVal, and self once at the
+    // end. The notifications come after the product is complete, never from
+    // inside the computing loops.
+    const std::size_t written = m * n;
+    for (std::size_t i = 0; i < written; ++i) C->Changed();
+    Changed();
     return true;
 }
 
@@ -63,49 +66,63 @@ double TMatrix::Determinant() const {
 }
 
 bool TMatrix::LUdecomposition(TMatrix* L, TMatrix* U) const {
+    // L and U as one matrix would receive both factors in the same places.
     if (cols_ != rows_ || L == nullptr || U == nullptr || L == U) return false;
     const std::int32_t n = cols_;
     if (At(1, 1) == 0.0) return false;
-    // Work on a copy so that L or U may be self. m(r, c) is row r, column c.
-    std::vector<double> w = data_;
-    auto m = [&](std::int32_t r, std::int32_t c) -> double& {
-        return w[static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(n) +
-                 static_cast<std::size_t>(c - 1)];
-    };
-    for (std::int32_t r = 2; r <= n; ++r) m(r, 1) /= m(1, 1);
+    // Read from a copy: L or U may be this matrix, and L is cleared first.
+    std::vector<double> a;
+    try {
+        a = data_;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (!L->Resize(n, n) || !U->Resize(n, n)) return false;
+    L->Fill(0.0);
+    // U receives a copy and the factors are built in it, element by element
+    // through SetVal: every write notifies, as for any copy. A factorisation
+    // that meets a zero pivot leaves L zero and U with the partial result.
+    for (std::int32_t r = 1; r <= n; ++r) {
+        for (std::int32_t c = 1; c <= n; ++c) {
+            U->SetVal(c, r,
+                      a[static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(n) +
+                        static_cast<std::size_t>(c - 1)]);
+        }
+    }
+    // m(r, c) reads row r, column c of U; put(r, c, x) writes it.
+    auto m = [U](std::int32_t r, std::int32_t c) { return U->At(c, r); };
+    auto put = [U](std::int32_t r, std::int32_t c, double x) { U->SetVal(c, r, x); };
+    for (std::int32_t r = 2; r <= n; ++r) put(r, 1, m(r, 1) / m(1, 1));
     bool failed = false;
     for (std::int32_t i = 2; i <= n - 1; ++i) {
         for (std::int32_t j = i; j <= n; ++j) {
             double s = m(i, j);
             for (std::int32_t k = 1; k < i; ++k) s -= m(i, k) * m(k, j);
-            m(i, j) = s;
+            put(i, j, s);
         }
         for (std::int32_t j = i + 1; j <= n; ++j) {
             if (m(i, i) != 0.0) {
                 double s = m(j, i);
                 for (std::int32_t k = 1; k < i; ++k) s -= m(j, k) * m(k, i);
-                m(j, i) = s / m(i, i);
+                put(j, i, s / m(i, i));
             } else {
-                failed = true;
+                failed = true;  // the element stays as it is
             }
         }
     }
     if (n > 1) {
         double s = m(n, n);
         for (std::int32_t k = 1; k < n; ++k) s -= m(n, k) * m(k, n);
-        m(n, n) = s;
+        put(n, n, s);
     }
     if (failed) return false;
-    if (!L->Resize(n, n) || !U->Resize(n, n)) return false;
-    for (std::int32_t r = 1; r <= n; ++r) {
-        for (std::int32_t c = 1; c <= n; ++c) {
-            const double v = m(r, c);
-            L->At(c, r) = c < r ? v : (c == r ? 1.0 : 0.0);
-            U->At(c, r) = c < r ? 0.0 : v;
+    for (std::int32_t r = 2; r <= n; ++r) {
+        for (std::int32_t c = 1; c < r; ++c) {
+            L->SetVal(c, r, m(r, c));
+            put(r, c, 0.0);
         }
     }
-    L->Changed();
-    U->Changed();
+    for (std::int32_t i = 1; i <= n; ++i) L->SetVal(i, i, 1.0);
     return true;
 }
 

@@ -42,28 +42,11 @@ auto RectVisitor(const double* data, std::int32_t cols, Rect rc) {
     };
 }
 
-// Mean and deviation of one line of a matrix for standardisation. A line
-// whose minimum equals its maximum is constant: deviation 0, left as it is.
-template <class Visit>
-void LineMeanDev(Visit&& visit, std::int64_t n, double& mean, double& dev, bool& constant) {
-    double mn = std::numeric_limits<double>::infinity();
-    double mx = -mn;
-    visit([&](double x) {
-        mn = std::min(mn, x);
-        mx = std::max(mx, x);
-    });
-    constant = mn == mx;
-    double variance = 0.0;
-    vecmat_detail::RangeMeanVar(visit, n, mean, variance);
-    dev = constant ? 0.0 : std::sqrt(variance);
-}
-
 }  // namespace
 
 void TMatrix::MinMax(std::int32_t lowColumn, std::int32_t lowRow, std::int32_t highColumn,
                      std::int32_t highRow, double& min, double& max) const {
     const Rect rc = Normalise(lowColumn, lowRow, highColumn, highRow, cols_, rows_);
-    min = max = At(rc.c0, rc.r0);
     vecmat_detail::RangeMinMax(RectVisitor(data_.data(), cols_, rc), min, max);
 }
 
@@ -111,10 +94,10 @@ void TMatrix::StandardizeColumns(kro::Vector::TVector* means, kro::Vector::TVect
     for (std::int32_t c = 1; c <= cols_; ++c) {
         const Rect rc{c, 1, c, rows_};
         double mean = 0.0;
-        double dev = 0.0;
-        bool constant = false;
-        LineMeanDev(RectVisitor(data_.data(), cols_, rc), rows_, mean, dev, constant);
-        if (!constant && dev > 0.0) {
+        double variance = 0.0;
+        vecmat_detail::RangeMeanVar(RectVisitor(data_.data(), cols_, rc), rows_, mean, variance);
+        const double dev = std::sqrt(variance);
+        if (variance > 0.0) {
             for (std::int32_t r = 1; r <= rows_; ++r) At(c, r) = (At(c, r) - mean) / dev;
         }
         if (means != nullptr) means->SetVal(c, mean);
@@ -127,10 +110,10 @@ void TMatrix::StandardizeRows(kro::Vector::TVector* means, kro::Vector::TVector*
     for (std::int32_t r = 1; r <= rows_; ++r) {
         const Rect rc{1, r, cols_, r};
         double mean = 0.0;
-        double dev = 0.0;
-        bool constant = false;
-        LineMeanDev(RectVisitor(data_.data(), cols_, rc), cols_, mean, dev, constant);
-        if (!constant && dev > 0.0) {
+        double variance = 0.0;
+        vecmat_detail::RangeMeanVar(RectVisitor(data_.data(), cols_, rc), cols_, mean, variance);
+        const double dev = std::sqrt(variance);
+        if (variance > 0.0) {
             for (std::int32_t c = 1; c <= cols_; ++c) At(c, r) = (At(c, r) - mean) / dev;
         }
         if (means != nullptr) means->SetVal(r, mean);
@@ -204,8 +187,17 @@ std::int32_t TMatrix::CalcDistMat(TDistMode mode, TMatrix* D) const {
             out[j * n + i] = d;
         }
     }
-    D->data_.swap(out);
-    D->Changed();
+    // Written through SetVal, pairs first and the diagonal last, so that D
+    // notifies once per element written.
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = i + 1; j < n; ++j) {
+            const auto a = static_cast<std::int32_t>(i + 1);
+            const auto b = static_cast<std::int32_t>(j + 1);
+            D->SetVal(a, b, out[i * n + j]);
+            D->SetVal(b, a, out[j * n + i]);
+        }
+    }
+    for (std::int32_t i = 1; i <= rows_; ++i) D->SetVal(i, i, 0.0);
     return 0;
 }
 

@@ -25,8 +25,7 @@ bool CountHistogram(Visit&& visit, double low, double high, double binWidth,
     const auto bins = static_cast<std::int32_t>(std::nearbyint(exact));
     if (bins < 1 || bins > 500) return false;
     if (histogram->GetNrOfElements() != bins && !histogram->Resize(bins)) return false;
-    std::int32_t* counts = histogram->Data();
-    for (std::int32_t i = 0; i < bins; ++i) counts[i] = 0;
+    histogram->Clear();
     underflow = 0;
     overflow = 0;
     maxCount = 0;
@@ -42,11 +41,13 @@ bool CountHistogram(Visit&& visit, double low, double high, double binWidth,
                 ++overflow;
                 return;
             }
-            const std::int32_t n = ++counts[static_cast<std::int32_t>(b)];
+            // Through SetVal: a listener hears of every count, as of any write.
+            const auto bin = static_cast<std::int32_t>(b) + 1;
+            const std::int32_t n = histogram->GetVal(bin) + 1;
+            histogram->SetVal(bin, n);
             if (n > maxCount) maxCount = n;
         }
     });
-    histogram->Changed();
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace kro::vecmat_detail {
 
@@ -22,12 +23,50 @@ inline std::int64_t NextCombGap(std::int64_t gap) {
     return g < 1 ? 1 : g;
 }
 
+// The smallest and largest number among the values; NaNs take no part. When
+// there is no number at all (every value NaN) the result is min 1.7E308 and
+// max -1.7E308, the classic "nothing found" pair with min above max. The
+// search itself starts from the infinities, not from +-1.7E308: otherwise a
+// range of values all beyond 1.7E308 in magnitude (or infinite) would report
+// a start value that is not in the data as its minimum or maximum.
 template <class Visit>
 void RangeMinMax(Visit&& visit, double& mn, double& mx) {
+    double lo = std::numeric_limits<double>::infinity();
+    double hi = -lo;
+    bool anyNumber = false;
     visit([&](double x) {
-        if (x < mn) mn = x;
-        if (x > mx) mx = x;
+        if (std::isnan(x)) return;
+        anyNumber = true;
+        if (x < lo) lo = x;
+        if (x > hi) hi = x;
     });
+    mn = anyNumber ? lo : 1.7e308;
+    mx = anyNumber ? hi : -1.7e308;
+}
+
+// The sum of the values and whether they are all one and the same number
+// (no NaN among them).
+struct Spread {
+    double sum = 0.0;
+    bool constant = false;
+    double value = 0.0;  // the common value when constant
+};
+
+template <class Visit>
+Spread ScanSpread(Visit&& visit) {
+    Spread s;
+    double lo = std::numeric_limits<double>::infinity();
+    double hi = -lo;
+    bool nan = false;
+    visit([&](double x) {
+        s.sum += x;
+        if (std::isnan(x)) nan = true;
+        if (x < lo) lo = x;
+        if (x > hi) hi = x;
+    });
+    s.constant = !nan && lo == hi;
+    s.value = lo;
+    return s;
 }
 
 // Mean and sample variance in two passes. The one-pass formula
@@ -38,16 +77,9 @@ void RangeMinMax(Visit&& visit, double& mn, double& mx) {
 // constant: its mean is that value and its variance exactly 0.
 template <class Visit>
 void RangeMeanVar(Visit&& visit, std::int64_t n, double& mean, double& variance) {
-    double sum = 0.0;
-    double mn = 1.7e308;
-    double mx = -1.7e308;
-    visit([&](double x) {
-        sum += x;
-        if (x < mn) mn = x;
-        if (x > mx) mx = x;
-    });
-    const bool constant = mn == mx;
-    mean = constant ? mn : sum / static_cast<double>(n);
+    const Spread spread = ScanSpread(visit);
+    const bool constant = spread.constant;
+    mean = constant ? spread.value : spread.sum / static_cast<double>(n);
     if (n < 3) {
         variance = 1.0;
         return;
@@ -75,17 +107,10 @@ void RangeSkewKurt(Visit&& visit, std::int64_t n, double& skewness, double& kurt
     skewness = 0.0;
     kurtosis = 0.0;
     if (n <= 0) return;
-    double sum = 0.0;
-    double mn = 1.7e308;
-    double mx = -1.7e308;
-    visit([&](double x) {
-        sum += x;
-        if (x < mn) mn = x;
-        if (x > mx) mx = x;
-    });
-    if (mn == mx) return;
+    const Spread spread = ScanSpread(visit);
+    if (spread.constant) return;
     const double nd = static_cast<double>(n);
-    const double mean = sum / nd;
+    const double mean = spread.sum / nd;
     double s2 = 0.0;
     double s3 = 0.0;
     double s4 = 0.0;

@@ -70,7 +70,7 @@ void CopyRange(V& dst, const V& source, std::int32_t srcFirst, std::int32_t srcL
 template <class V>
 void CloneFrom(V& dst, const V* source) {
     if (source == nullptr) return;
-    if (source == &dst) return;  // already a copy of itself
+    // A clone of itself copies nothing new but notifies like any other clone.
     if (!dst.Resize(source->GetNrOfElements())) return;
     for (std::int32_t i = 1; i <= source->GetNrOfElements(); ++i) {
         dst.SetVal(i, source->GetVal(i));

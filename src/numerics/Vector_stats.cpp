@@ -44,9 +44,6 @@ bool RangeQuartiles(const T* data, std::int32_t count, std::int32_t first, std::
 
 void TVector::MinMax(std::int32_t first, std::int32_t last, double& min, double& max) const {
     NormaliseRange(first, last, GetNrOfElements());
-    // Start from the first element: fixed start values would misreport data
-    // beyond +-1.7E308.
-    min = max = data_[static_cast<std::size_t>(first - 1)];
     vecmat_detail::RangeMinMax(RangeVisitor(data_.data(), first, last), min, max);
 }
 
@@ -92,6 +89,9 @@ bool TVector::Histogram(std::int32_t first, std::int32_t last, double low, doubl
 void TIntVector::MinMax(std::int32_t first, std::int32_t last, std::int32_t& min,
                         std::int32_t& max) const {
     NormaliseRange(first, last, GetNrOfElements());
+    // A range always holds at least one element, so the extremes are always
+    // elements of the vector. (Start values of +-2147483647 would report
+    // -2147483647 as the maximum of a range of -2147483648s.)
     min = max = data_[static_cast<std::size_t>(first - 1)];
     for (std::int32_t i = first; i <= last; ++i) {
         const std::int32_t x = data_[static_cast<std::size_t>(i - 1)];

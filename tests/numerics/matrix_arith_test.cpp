@@ -166,7 +166,7 @@ TEST(MatrixMultiply, MatchesTheDefinitionOverShapesThatCrossTheBlocks) {
     }
 }
 
-TEST(MatrixMultiply, RejectsMismatchesAndNotifiesOncePerMatrix) {
+TEST(MatrixMultiply, RejectsMismatchesAndNotifiesPerElementOfTheProduct) {
     TMatrix a(2, 3), b(4, 2), c(4, 3), wrongC(3, 3), wrongB(4, 3);
     EXPECT_FALSE(a.Multiply(&wrongB, &c));
     EXPECT_FALSE(a.Multiply(&b, &wrongC));
@@ -177,7 +177,7 @@ TEST(MatrixMultiply, RejectsMismatchesAndNotifiesOncePerMatrix) {
     c.OnChange = [&](kro::platform::TObject*) { ++cChanges; };
     EXPECT_TRUE(a.Multiply(&b, &c));
     EXPECT_EQ(aChanges, 1);
-    EXPECT_EQ(cChanges, 1);
+    EXPECT_EQ(cChanges, 4 * 3);  // one per element of the 4 x 3 product
 }
 
 TEST(MatrixMultiply, OutputMaySelfOrTheOtherFactor) {

@@ -124,29 +124,53 @@ TEST(MatrixLU, DoolittleFactorsWithoutPivoting) {
     EXPECT_EQ(GetRows(self), (Rows{{4, 3}, {0, -1.5}}));
 }
 
-TEST(MatrixLU, FailsOnZeroPivotsAndBadArguments) {
+TEST(MatrixLU, RefusesBadArgumentsAndAZeroLeadingElementWithoutTouchingTheFactors) {
     TMatrix L(1, 1), U(1, 1);
     L.SetVal(1, 1, 42);
-    const Rows failing[] = {
-        {{0, 1}, {1, 0}},                   // zero in (1, 1)
-        {{1, 2, 3}, {2, 4, 1}, {1, 1, 1}},  // zero pivot in (2, 2)
-    };
-    for (const Rows& rows : failing) {
-        TMatrix a(1, 1);
-        SetRows(a, rows);
-        EXPECT_FALSE(a.LUdecomposition(&L, &U));
-        EXPECT_EQ(GetRows(L), (Rows{{42}}));  // outputs untouched
-    }
-    TMatrix sq(2, 2), rect(2, 3);
+    U.SetVal(1, 1, 43);
+    TMatrix zeroFirst(1, 1), sq(2, 2), rect(2, 3);
+    SetRows(zeroFirst, {{0, 1}, {1, 0}});
     sq.Fill(1);
+    EXPECT_FALSE(zeroFirst.LUdecomposition(&L, &U));
     EXPECT_FALSE(rect.LUdecomposition(&L, &U));
     EXPECT_FALSE(sq.LUdecomposition(nullptr, &U));
+    EXPECT_FALSE(sq.LUdecomposition(&L, nullptr));
     EXPECT_FALSE(sq.LUdecomposition(&L, &L));
+    EXPECT_EQ(GetRows(L), (Rows{{42}}));
+    EXPECT_EQ(GetRows(U), (Rows{{43}}));
     // a singular matrix with nonzero leading pivots still factors
     TMatrix singular(1, 1);
     SetRows(singular, {{1, 2}, {2, 4}});
     EXPECT_TRUE(singular.LUdecomposition(&L, &U));
     EXPECT_EQ(U.GetVal(2, 2), 0.0);
+}
+
+TEST(MatrixLU, ALaterZeroPivotLeavesLZeroAndThePartialFactorsInU) {
+    // Rows (1 2 3), (2 4 1), (1 1 1): the second pivot 4 - 2*2 is 0. The
+    // elimination still finishes its steps: U(2, 3) = 1 - 2*3, the element
+    // below the zero pivot stays 1, and U(3, 3) = 1 - (1*3 + 1*(-5)).
+    TMatrix a(1, 1), L(2, 2), U(1, 1);
+    SetRows(a, {{1, 2, 3}, {2, 4, 1}, {1, 1, 1}});
+    L.Fill(7);
+    EXPECT_FALSE(a.LUdecomposition(&L, &U));
+    EXPECT_EQ(GetRows(L), (Rows{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}));
+    EXPECT_EQ(GetRows(U), (Rows{{1, 2, 3}, {2, 0, -5}, {1, 1, 3}}));
+    EXPECT_EQ(GetRows(a), (Rows{{1, 2, 3}, {2, 4, 1}, {1, 1, 1}}));
+}
+
+TEST(MatrixLU, NotifiesPerElementWritten) {
+    // L: resize, fill with 0, the one element below the diagonal, the two
+    // diagonal ones. U: resize, a copy of four elements, the element below
+    // the diagonal divided by the pivot, the last diagonal element, and the
+    // element below the diagonal cleared.
+    TMatrix a(1, 1), L(1, 1), U(1, 1);
+    SetRows(a, {{4, 3}, {6, 3}});
+    int lChanges = 0, uChanges = 0;
+    L.OnChange = [&](kro::platform::TObject*) { ++lChanges; };
+    U.OnChange = [&](kro::platform::TObject*) { ++uChanges; };
+    ASSERT_TRUE(a.LUdecomposition(&L, &U));
+    EXPECT_EQ(lChanges, 1 + 1 + 1 + 2);
+    EXPECT_EQ(uChanges, 1 + 4 + 1 + 1 + 1);
 }
 
 TEST(MatrixInvert, SmallMatricesByHand) {

@@ -22,6 +22,14 @@ TEST(MatrixStats, RectanglesAreClampedAndOrdered) {
     m.MinMax(3, 3, 2, 2, mn, mx);  // columns 2..3, rows 2..3
     EXPECT_EQ(mn, 5);
     EXPECT_EQ(mx, 12);
+    TMatrix odd(1, 1);  // NaNs take no part; no number at all: the start values
+    SetRows(odd, {{std::nan(""), 1.75e308}, {std::nan(""), std::nan("")}});
+    odd.MinMax(1, 1, 2, 2, mn, mx);
+    EXPECT_EQ(mn, 1.75e308);
+    EXPECT_EQ(mx, 1.75e308);
+    odd.MinMax(1, 1, 1, 2, mn, mx);
+    EXPECT_EQ(mn, 1.7e308);
+    EXPECT_EQ(mx, -1.7e308);
     EXPECT_EQ(m.Sum(0, 0, 99, 99), 48);
     EXPECT_EQ(m.Sum(2, 1, 2, 3), 15);
     m.MeanVar(1, 1, 2, 1, mean, var);  // a 2 x 1 rectangle
@@ -72,17 +80,28 @@ TEST(MatrixStandardize, ColumnsGetMeanZeroAndDeviationOne) {
     EXPECT_EQ(devs.GetVal(3), 0.0);
 }
 
-TEST(MatrixStandardize, RowsAndShortLines) {
+TEST(MatrixStandardize, ShortLinesHaveDeviationOneAndAreOnlyCentred) {
+    // Fewer than three values: the variance convention gives 1, so each line
+    // is centred on its mean, a constant one as well, and reports 1.
     TMatrix m(1, 1);
-    SetRows(m, {{1, 3}, {5, 5}});
+    SetRows(m, {{1, 4}, {5, 5}});
     TVector means(2), devs(2);
     m.StandardizeRows(&means, &devs);
-    // Two values: the variance convention gives a deviation of 1.
-    EXPECT_EQ(GetRows(m), (Rows{{-1, 1}, {5, 5}}));
-    EXPECT_EQ(means.GetVal(1), 2);
+    EXPECT_EQ(GetRows(m), (Rows{{-1.5, 1.5}, {0, 0}}));
+    EXPECT_EQ(means.GetVal(1), 2.5);
+    EXPECT_EQ(means.GetVal(2), 5);
     EXPECT_EQ(devs.GetVal(1), 1);
-    EXPECT_EQ(devs.GetVal(2), 0);  // constant row
-    m.StandardizeColumns(nullptr, nullptr);
+    EXPECT_EQ(devs.GetVal(2), 1);
+    TMatrix col(1, 1);
+    SetRows(col, {{0.3}, {0.3}});
+    col.StandardizeColumns(&means, nullptr);
+    EXPECT_EQ(GetRows(col), (Rows{{0}, {0}}));
+    EXPECT_EQ(means.GetVal(1), 0.3);
+    // A three-value constant row stays as it is with deviation 0.
+    SetRows(m, {{0.1, 0.1, 0.1}});
+    m.StandardizeRows(nullptr, &devs);
+    EXPECT_EQ(GetRows(m), (Rows{{0.1, 0.1, 0.1}}));
+    EXPECT_EQ(devs.GetVal(1), 0.0);
 }
 
 TEST(MatrixHistogram, CountsColumnsThenRowsWithoutClamping) {

@@ -149,6 +149,32 @@ TEST(VectorStats, MinMaxAndSumOverClampedRanges) {
     EXPECT_EQ(imx, std::numeric_limits<std::int32_t>::min());
 }
 
+TEST(VectorStats, MinMaxSkipsNaNsAndFindsValuesBeyondTheStartValues) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        std::vector<double> xs;
+        double min, max;
+    };
+    const std::vector<Case> cases = {
+        {{nan, 1, 2}, 1, 2},  // a NaN in front hides nothing
+        {{3, nan, -inf}, -inf, 3},
+        {{inf, inf}, inf, inf},  // every value beyond +1.7E308
+        {{1.75e308, 1.76e308}, 1.75e308, 1.76e308},
+        {{-inf}, -inf, -inf},
+        {{nan, nan}, 1.7e308, -1.7e308},  // no number at all: the start values
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.xs.front() << " ... " << c.xs.back());
+        TVector v(1);
+        Set(v, c.xs);
+        double mn = 0, mx = 0;
+        v.MinMax(1, static_cast<std::int32_t>(c.xs.size()), mn, mx);
+        EXPECT_EQ(mn, c.min);
+        EXPECT_EQ(mx, c.max);
+    }
+}
+
 TEST(IntVectorStats, SumsOfSquaresDoNotWrap) {
     // 50,000^2 exceeds 2^31: squares formed in 32 bits would wrap negative.
     TIntVector v(3);

@@ -78,8 +78,9 @@ class TMatrix : public kro::platform::TObject {
     bool Add(const TMatrix* B);
     bool Subtract(const TMatrix* B);
     // C := self x B. C must already have B's columns and self's rows and self's
-    // columns must equal B's rows, else false. C may be self or B. C and self
-    // fire Changed once each.
+    // columns must equal B's rows, else false. C may be self or B. C fires
+    // Changed once per element written, then self once. When memory runs out
+    // the result is false and C is unchanged.
     bool Multiply(const TMatrix* B, TMatrix* C);
     // Exchanges rows and columns in place; false only when memory runs out.
     bool Transpose();
@@ -89,9 +90,11 @@ class TMatrix : public kro::platform::TObject {
     // exactly for a singular matrix, and for a matrix that is not square.
     double Determinant() const;
     // Doolittle factors without pivoting: self = L x U with L unit lower and U
-    // upper triangular; L and U are resized to n x n. False (L and U
-    // untouched) when self is not square, L or U is missing or they are the
-    // same matrix, or a zero pivot is met.
+    // upper triangular; L and U are resized to n x n and written element by
+    // element (each write fires Changed). False with L and U untouched when
+    // self is not square, L or U is missing, they are the same matrix or
+    // self(1, 1) is 0. False with L zeroed and U holding the partial
+    // factorisation when a later zero pivot is met. L or U may be self.
     bool LUdecomposition(TMatrix* L, TMatrix* U) const;
     // Inverts in place by LU factors with scaled partial pivoting. False for a
     // matrix that is not square, has a row of zeros or meets a pivot of at most
@@ -99,8 +102,9 @@ class TMatrix : public kro::platform::TObject {
     // unchanged.
     bool Invert();
 
-    // Resizes to the source and copies every element; nothing for a missing
-    // source.
+    // Resizes to the source and copies every element through SetVal (one
+    // Changed per element, also when the source is this matrix); nothing for a
+    // missing source.
     void Clone(const TMatrix* source);
     // Copies the source rectangle (bounds clamped into the source and ordered)
     // so that its low corner lands at (dstColumn, dstRow); positions outside
@@ -121,6 +125,8 @@ class TMatrix : public kro::platform::TObject {
                       std::int32_t highRow) const;
 
     // Statistics over a rectangle, bounds clamped into the matrix and ordered.
+    // MinMax skips NaNs; a rectangle of NaNs only gives min 1.7E308 and max
+    // -1.7E308.
     void MinMax(std::int32_t lowColumn, std::int32_t lowRow, std::int32_t highColumn,
                 std::int32_t highRow, double& min, double& max) const;
     double Sum(std::int32_t lowColumn, std::int32_t lowRow, std::int32_t highColumn,
@@ -134,9 +140,12 @@ class TMatrix : public kro::platform::TObject {
     bool Quartiles(std::int32_t lowColumn, std::int32_t lowRow, std::int32_t highColumn,
                    std::int32_t highRow, double& q1, double& q2, double& q3) const;
 
-    // Scales every column (row) to mean 0 and deviation 1. A constant column
-    // (minimum equal to maximum) stays unchanged and reports deviation 0.
-    // The vectors, when given, receive the means and deviations.
+    // Scales every column (row) by its mean and deviation, the square root of
+    // its MeanVar variance: (x - mean) / deviation. A line of three or more
+    // equal values has variance 0: it stays unchanged and reports deviation 0.
+    // A line of fewer than three values has variance 1 by the statistics
+    // convention: it is only centred and reports deviation 1. The vectors,
+    // when given, receive the means and deviations through SetVal.
     void StandardizeColumns(kro::Vector::TVector* means, kro::Vector::TVector* stdDevs);
     void StandardizeRows(kro::Vector::TVector* means, kro::Vector::TVector* stdDevs);
 
@@ -152,7 +161,8 @@ class TMatrix : public kro::platform::TObject {
                   std::int32_t highColumn, std::int32_t highRow);
 
     // As TVector::Histogram over the rectangle, columns in the outer loop; the
-    // bounds are not clamped (outside positions read as 0).
+    // bounds are not clamped (outside positions read as 0). The histogram
+    // fires Changed as described there.
     bool Histogram(std::int32_t lowColumn, std::int32_t lowRow, std::int32_t highColumn,
                    std::int32_t highRow, double low, double high, double binWidth,
                    kro::Vector::TIntVector* histogram, std::int32_t& underflow,
@@ -160,7 +170,9 @@ class TMatrix : public kro::platform::TObject {
 
     // Distances (or, for dmJaccard, similarities) between the rows into D,
     // diagonal 0. D must be square (else -1) with NrOfRows rows (else -2); it
-    // may be self. Returns 0, or -3 with D unchanged when memory runs out.
+    // may be self. D is written through SetVal, (i, j) and (j, i) for each
+    // pair i < j and then the diagonal, one Changed per write. Returns 0, or
+    // -3 with D unchanged when memory runs out.
     std::int32_t CalcDistMat(TDistMode mode, TMatrix* D) const;
 
     // Fired with the matrix as sender whenever its contents change.

@@ -67,6 +67,8 @@ class TVector : public kro::platform::TObject {
     void Subtract(const TVector* other);
     void SMult(double factor);
 
+    // The extremes of the range; NaNs take no part. A range of NaNs only gives
+    // min 1.7E308 and max -1.7E308 (min above max: no number found).
     void MinMax(std::int32_t first, std::int32_t last, double& min, double& max) const;
     double Sum(std::int32_t first, std::int32_t last) const;
     // Sample variance (divisor n - 1), 1.0 when fewer than 3 values take part.
@@ -77,7 +79,9 @@ class TVector : public kro::platform::TObject {
     // range; advances Math1::ProcStat through Math1::SortArray.
     bool Quartiles(std::int32_t first, std::int32_t last, double& q1, double& q2, double& q3) const;
 
-    // Resizes to the source and copies it; nothing for a missing source.
+    // Resizes to the source and copies it through SetVal, then Changed once
+    // more (also when the source is this vector); nothing for a missing
+    // source or when memory for the new size runs out.
     void Clone(const TVector* source);
     // Copies source elements srcFirst..srcLast to positions starting at
     // dstFirst; positions beyond this vector are dropped. The source may be
@@ -96,7 +100,8 @@ class TVector : public kro::platform::TObject {
     // into round(|high - low| / binWidth) bins of the histogram, which is
     // resized to fit. Values below low are underflow; values beyond the last
     // bin are overflow. False (nothing changed) for more than 500 bins, no
-    // bins at all, or a missing histogram.
+    // bins at all, or a missing histogram. The histogram fires Changed when
+    // it is resized, once when it is cleared and once per value put in a bin.
     bool Histogram(std::int32_t first, std::int32_t last, double low, double high, double binWidth,
                    TIntVector* histogram, std::int32_t& underflow, std::int32_t& overflow,
                    std::int32_t& maxCount) const;
