@@ -8,6 +8,7 @@
 #include <QPixmap>
 
 #include "platform/BitmapData.h"
+#include "platform/Surface.h"
 #include "kro/platform/Forms.h"
 
 namespace kro::host {
@@ -202,10 +203,16 @@ void ControlWidget::keyPressEvent(QKeyEvent* e) {
     std::uint16_t key = VirtualKey(e->key());
     if (key) w->HandleKeyDown(key, Modifiers(e->modifiers()));
     if (alive_.expired()) return;
+    // The character in the library's 8-bit code page (so the euro sign
+    // arrives as 0x80); a character the code page lacks gives no KeyPress
+    // rather than a substitute the control would take as typed.
     const QString text = e->text();
-    if (text.size() == 1 && text[0].unicode() < 256 && text[0].unicode() != 0) {
-        char ch = static_cast<char>(text[0].unicode());
-        w->HandleKeyPress(ch);
+    if (text.size() == 1 && text[0].unicode() != 0) {
+        const std::string ansi = platform::detail::ToAnsi(text);
+        if (ansi.size() == 1 && (ansi[0] != '?' || text[0] == QLatin1Char('?'))) {
+            char ch = ansi[0];
+            w->HandleKeyPress(ch);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 #include "kro/host/WindowHost.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -11,6 +12,8 @@
 #include <QWindow>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <utility>
 
 #include "ControlWidget.h"
 #include "platform/BitmapData.h"
@@ -23,6 +26,21 @@ namespace kro::host {
 using namespace kro::platform;
 
 namespace {
+
+// A top-level window that reports its closing.
+class ClosingWindow : public QWidget {
+public:
+    explicit ClosingWindow(std::function<void()> onClose) : onClose_(std::move(onClose)) {}
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        QWidget::closeEvent(e);
+        if (e->isAccepted() && onClose_) onClose_();
+    }
+
+private:
+    std::function<void()> onClose_;
+};
 
 class QtPump : public IMessagePump {
 public:
@@ -128,7 +146,11 @@ int ShowControls(const std::vector<TControl*>& controls, const std::string& titl
                  int timeoutMs) {
     EnsureApplication();
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 1;
-    QWidget window;
+    // The loop ends when this window closes. Qt's "last window closed"
+    // signal cannot be used for that: it only fires inside the
+    // application's own exec(), never in a local loop like this one.
+    QEventLoop loop;
+    ClosingWindow window([&loop] { loop.quit(); });
     window.setWindowTitle(QString::fromStdString(title));
     auto* layout = new QHBoxLayout(&window);
     for (TControl* c : controls) {
@@ -138,8 +160,6 @@ int ShowControls(const std::vector<TControl*>& controls, const std::string& titl
     }
     window.show();
     if (timeoutMs > 0) QTimer::singleShot(timeoutMs, &window, &QWidget::close);
-    QEventLoop loop;
-    QObject::connect(qApp, &QApplication::lastWindowClosed, &loop, &QEventLoop::quit);
     loop.exec();
     return 0;
 }
