@@ -122,6 +122,10 @@ TEST(MatrixLU, DoolittleFactorsWithoutPivoting) {
     SetRows(self, {{4, 3}, {6, 3}});
     ASSERT_TRUE(self.LUdecomposition(&L, &self));
     EXPECT_EQ(GetRows(self), (Rows{{4, 3}, {0, -1.5}}));
+    SetRows(self, {{4, 3}, {6, 3}});  // L is cleared first, yet U comes out right
+    ASSERT_TRUE(self.LUdecomposition(&self, &U));
+    EXPECT_EQ(GetRows(self), (Rows{{1, 0}, {1.5, 1}}));
+    EXPECT_EQ(GetRows(U), (Rows{{4, 3}, {0, -1.5}}));
 }
 
 TEST(MatrixLU, RefusesBadArgumentsAndAZeroLeadingElementWithoutTouchingTheFactors) {
