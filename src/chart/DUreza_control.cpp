@@ -126,7 +126,11 @@ ItemType TDUreza::GetTypeOfLastItem() const {
 }
 
 void TDUreza::GetItemParams(PDrawCan Item, TDrawCan& Params) const {
-    if (Item != nullptr) Params.AssignRecord(*Item);
+    // A pointer kept past the item's removal (or from another list) may
+    // point into freed memory: it is recognised without being read and
+    // leaves Params as it was. The tail record is a valid item to read.
+    if (Item != nullptr && (List().Contains(Item) || Item == List().Last()))
+        Params.AssignRecord(*Item);
 }
 
 void TDUreza::RemoveFirstItem() {
@@ -230,6 +234,9 @@ void TDUreza::ForceRange(long double LoX, long double LoY, long double HiX, long
 
 void TDUreza::LLCalcExtents(PDrawCan First, double Margin, double& XMin, double& YMin,
                             double& XMax, double& YMax) const {
+    // A start that is not an item of this list is taken as an empty list
+    // rather than followed into memory that may be freed.
+    if (First != nullptr && !List().Contains(First) && First != List().Last()) First = nullptr;
     DUreza::LLCalcExtents(First, Margin, scaling_.LogScaleX(), scaling_.LogScaleY(), XMin, YMin,
                           XMax, YMax);
 }

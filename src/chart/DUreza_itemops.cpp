@@ -183,6 +183,9 @@ struct TExtentsAcc {
     void Finish(double margin, bool logX, bool logY, double& xMin, double& yMin, double& xMax,
                 double& yMax) {
         Merge();
+        // Points whose coordinates are all NaN were seen but set no bound:
+        // that is an empty list too, not a reversed maximal window.
+        if (any && !(mnx <= mxx && mny <= mxy)) any = false;
         if (any) {
             long double m = static_cast<long double>(margin) / 100;
             WidenByMargin(mnx, mxx, m, logX);

@@ -196,9 +196,9 @@ bool TItemList::AppendRecord(const TDrawCan& rec) {
 bool TItemList::SetItemParams(PDrawCan p, const TDrawCan& params) {
     if (!Contains(p) || p == last_) return false;
     if (!IsStorableKind(params.ElemType) || params.ElemType == tkNone) return false;
-    --counts_[p->ElemType];
+    Tally(p->ElemType, -1);
     *p = params;  // payload only: the links stay
-    ++counts_[p->ElemType];
+    Tally(p->ElemType, +1);
     return true;
 }
 
@@ -211,7 +211,7 @@ bool TItemList::Remove(PDrawCan p) {
     p->next_->prev_ = p->prev_;  // every item has a successor: at least the tail
     // Incremental painting resumes here; it must never start from a freed item.
     if (firstUndrawn_ == p) firstUndrawn_ = p->next_;
-    --counts_[p->ElemType];
+    Tally(p->ElemType, -1);
     --size_;
     FreeRecord(p);
     return true;

@@ -1,6 +1,7 @@
 // The chart control: items through the control, sharing with its messages,
 // repainting, loading, size limits.
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -335,6 +336,43 @@ TEST_F(DUrezaControl, SizeIsHeldAboveTheRims) {
     c.SetRange(0, 0, 181, 1);
     c.SetBounds(0, 0, 240, 160);  // area 181 x 113
     EXPECT_DOUBLE_EQ(static_cast<double>(c.GetRangeHiY()), 113);
+}
+
+
+// Pointers kept past ClearGraf point into freed blocks: the chart's readers
+// refuse them unread (ASan would report a read). Points that are all NaN
+// give the empty-list window, and a kind byte outside the known kinds never
+// indexes the kind counters.
+TEST_F(DUrezaControl, StalePointersNaNPointsAndUnknownKinds) {
+    TDUreza c;
+    c.MoveTo(1, 2);
+    c.DrawTo(3, 4);
+    const PDrawCan stale = c.GetFirstItemLL();
+    c.ClearGraf();
+    TDrawCan params;
+    params.X = 42;
+    c.GetItemParams(stale, params);
+    EXPECT_EQ(params.X, 42);
+    double e0, f0, e1, f1, x0, y0, x1, y1;
+    c.LLCalcExtents(nullptr, 0, e0, f0, e1, f1);  // the empty-list window
+    c.LLCalcExtents(stale, 0, x0, y0, x1, y1);
+    EXPECT_EQ((std::array<double, 4>{x0, y0, x1, y1}), (std::array<double, 4>{e0, f0, e1, f1}));
+    c.GetItemParams(c.GetFirstItemLL(), params);  // the tail of an empty list
+    EXPECT_EQ(params.ElemType, tkNone);
+
+    c.MoveTo(NAN, NAN);
+    c.LLCalcExtents(c.GetFirstItemLL(), 0, x0, y0, x1, y1);
+    EXPECT_EQ((std::array<double, 4>{x0, y0, x1, y1}), (std::array<double, 4>{e0, f0, e1, f1}));
+
+    c.ClearGraf();
+    c.MarkAt(1, 1, 3);
+    std::array<std::uint8_t, kItemRecordSize> rec{};
+    c.GetFirstItemLL()->ToRecord(rec);
+    rec[40] = 200;  // the kind byte of the record
+    c.GetFirstItemLL()->FromRecord(rec);
+    ASSERT_EQ(c.GetFirstItemLL()->ElemType, 200);
+    c.RemoveFirstItem();  // UBSan stops here if the counters are indexed by 200
+    EXPECT_EQ(c.List().Size(), 0u);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ enum ItemType : std::uint8_t {
     tkMarkAt = 1,
     tkLine = 2,
     tkLineto = 3,
+    tkLineTo = tkLineto,  // the same kind, in the spelling of the drawing call
     tkRect = 4,
     tkRectFrame = 5,
     tk3DBar = 6,
@@ -269,6 +270,13 @@ private:
     // the allocation is a negligible share of the per-item cost.
     static constexpr std::size_t kFirstBlock = 16;
     static constexpr std::size_t kLargestBlock = 4096;  // kFirstBlock << 8
+
+    // Kind counters. The kind byte of an item is a public field that a
+    // caller (or a record read from a file) may have set to anything, so an
+    // unknown kind is counted nowhere rather than outside the table.
+    void Tally(ItemType kind, std::int32_t delta) {
+        if (kind < kItemTypeCount) counts_[kind] += delta;
+    }
 
     PDrawCan NewRecord();
     void FreeRecord(PDrawCan p);
