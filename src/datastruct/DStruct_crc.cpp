@@ -2,6 +2,7 @@
 #include <bit>
 #include <cstring>
 
+#include "DStruct_crc32.h"
 #include "kro/datastruct/DStruct.h"
 
 namespace kro::DStruct {
@@ -88,9 +89,10 @@ std::uint32_t CalcNextCRC32(std::uint8_t B, std::uint32_t Crc) {
     return kCrc32[0][(Crc ^ B) & 0xFF] ^ (Crc >> 8);
 }
 
-std::uint32_t CalcNextCRC32(const void* Buffer, std::size_t Length, std::uint32_t Crc) {
-    const auto* p = static_cast<const std::uint8_t*>(Buffer);
-    std::uint32_t c = Crc;
+namespace detail {
+
+std::uint32_t Crc32Table(const std::uint8_t* p, std::size_t Length, std::uint32_t crc) {
+    std::uint32_t c = crc;
     const auto& t = kCrc32;
     for (; Length >= 16; Length -= 16, p += 16) {
         const std::uint32_t a = load32(p) ^ c;
@@ -104,6 +106,27 @@ std::uint32_t CalcNextCRC32(const void* Buffer, std::size_t Length, std::uint32_
     }
     for (; Length > 0; --Length, ++p) c = t[0][(c ^ *p) & 0xFF] ^ (c >> 8);
     return c;
+}
+
+}  // namespace detail
+
+std::uint32_t CalcNextCRC32(const void* Buffer, std::size_t Length, std::uint32_t Crc) {
+    const auto* p = static_cast<const std::uint8_t*>(Buffer);
+    // Long buffers: the table routine up to a 16-byte boundary, carry-less
+    // folding over whole 64-byte blocks, the table routine for the rest.
+    if (Length >= 64 && detail::Crc32CarrylessInUse()) {
+        const std::size_t lead = (0 - reinterpret_cast<std::uintptr_t>(p)) & 15;
+        Crc = detail::Crc32Table(p, lead, Crc);
+        p += lead;
+        Length -= lead;
+        const std::size_t blocks = Length & ~std::size_t{63};
+        if (blocks > 0) {
+            Crc = detail::Crc32Carryless(p, blocks, Crc);
+            p += blocks;
+            Length -= blocks;
+        }
+    }
+    return detail::Crc32Table(p, Length, Crc);
 }
 
 std::uint32_t CRC32ofBuffer(const void* Buffer, std::int32_t Length) {

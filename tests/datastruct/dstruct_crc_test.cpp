@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
 
+#include "../../src/datastruct/DStruct_crc32.h"
 #include "kro/datastruct/DStruct.h"
 
 using namespace kro::DStruct;
@@ -82,3 +84,83 @@ TEST(Crc, SlicedPathsAgreeWithBitwiseReference) {
         }
     }
 }
+
+namespace {
+
+// Runs a test body once through each CRC-32 routine this machine can take:
+// the default (carry-less folding where the CPU has it) and the table
+// routine alone.
+class Crc32Routine : public testing::TestWithParam<bool> {
+  protected:
+    void SetUp() override { kro::DStruct::detail::SetCrc32CarrylessEnabled(GetParam()); }
+    void TearDown() override { kro::DStruct::detail::SetCrc32CarrylessEnabled(true); }
+};
+
+std::vector<std::uint8_t> randomBytes(std::size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::vector<std::uint8_t> d(n);
+    for (auto& b : d) b = static_cast<std::uint8_t>(rng());
+    return d;
+}
+
+}  // namespace
+
+TEST(Crc, CarrylessRoutineIsTakenWhereTheCpuHasIt) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    const bool cpu = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+#else
+    const bool cpu = false;
+#endif
+    EXPECT_EQ(kro::DStruct::detail::Crc32CarrylessSupported(), cpu);
+    EXPECT_EQ(kro::DStruct::detail::Crc32CarrylessInUse(), cpu);
+    kro::DStruct::detail::SetCrc32CarrylessEnabled(false);
+    EXPECT_FALSE(kro::DStruct::detail::Crc32CarrylessInUse());
+    kro::DStruct::detail::SetCrc32CarrylessEnabled(true);
+}
+
+TEST_P(Crc32Routine, EveryShortLengthAndOffsetMatchesTheReference) {
+    // Every length up to 300 covers no block, one block, several blocks and
+    // each tail length; the offsets move the start off the 16-byte boundary.
+    const auto data = randomBytes(300 + 64, 11);
+    for (std::size_t offset : {0u, 1u, 4u, 9u, 15u, 16u, 33u}) {
+        const std::uint8_t* p = data.data() + offset;
+        for (std::size_t n = 0; n <= 300; ++n) {
+            SCOPED_TRACE(testing::Message() << "offset " << offset << " length " << n);
+            const std::uint32_t expected = crc32Reference(p, n);
+            ASSERT_EQ(CRC32ofBuffer(p, static_cast<std::int32_t>(n)), n == 0 ? 0u : expected);
+            ASSERT_EQ(~CalcNextCRC32(p, n, 0xFFFFFFFF), expected);
+            // Three pieces whose joins fall anywhere relative to the blocks.
+            const std::size_t a = n / 3, b = n - n / 5;
+            std::uint32_t c = CalcNextCRC32(p, a, 0xFFFFFFFF);
+            c = CalcNextCRC32(p + a, b - a, c);
+            c = CalcNextCRC32(p + b, n - b, c);
+            ASSERT_EQ(~c, expected);
+        }
+    }
+}
+
+TEST_P(Crc32Routine, LargeBufferWholeAndInPiecesMatchesTheReference) {
+    const auto data = randomBytes((3u << 20) + 77, 12);
+    const std::uint32_t expected = crc32Reference(data.data(), data.size());
+    EXPECT_EQ(CRC32ofBuffer(data.data(), static_cast<std::int32_t>(data.size())), expected);
+    // Uneven pieces, so most of them start off the 16-byte boundary.
+    std::uint32_t c = 0xFFFFFFFF;
+    std::mt19937 rng(13);
+    for (std::size_t i = 0; i < data.size();) {
+        const std::size_t n = std::min<std::size_t>(1 + rng() % 100000, data.size() - i);
+        c = CalcNextCRC32(data.data() + i, n, c);
+        i += n;
+    }
+    EXPECT_EQ(~c, expected);
+    // Long runs of zero and one bits, which a wrong constant can hide in.
+    for (std::uint8_t fill : {0x00, 0xFF}) {
+        const std::vector<std::uint8_t> flat(1 << 16, fill);
+        EXPECT_EQ(CRC32ofBuffer(flat.data(), static_cast<std::int32_t>(flat.size())),
+                  crc32Reference(flat.data(), flat.size()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Routines, Crc32Routine, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Default" : "TableOnly";
+                         });
