@@ -1,5 +1,6 @@
 # kro rle: a file survives encode + decode; a cut-off coded stream fails with
-# exit 1 and leaves an existing output file untouched.
+# exit 1 and leaves an existing output file untouched; links are written
+# through and a read-only output is refused.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
@@ -79,4 +80,68 @@ execute_process(COMMAND ${KRO} rle squeeze plain out RESULT_VARIABLE rc ERROR_QU
                 WORKING_DIRECTORY ${WORK})
 if(NOT rc EQUAL 2)
   message(FATAL_ERROR "bad mode: rc=${rc}")
+endif()
+
+# OUT as a symbolic link is written through: a chain of relative links
+# (the second resolved from its own folder) and a dangling link both end at
+# the real file, and the links stay links.
+file(MAKE_DIRECTORY ${WORK}/sub)
+file(WRITE ${WORK}/sub/real "old")
+file(CREATE_LINK sub/hop ${WORK}/chain SYMBOLIC)
+file(CREATE_LINK real ${WORK}/sub/hop SYMBOLIC)
+file(CREATE_LINK sub/fresh ${WORK}/dangling SYMBOLIC)
+foreach(link chain dangling)
+  kro_rle(encode plain ${link})
+  if(NOT rc EQUAL 0 OR NOT IS_SYMLINK ${WORK}/${link})
+    message(FATAL_ERROR "encode onto the link ${link}: rc=${rc} err='${err}'")
+  endif()
+endforeach()
+foreach(written sub/real sub/fresh)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/coded ${WORK}/${written}
+                  RESULT_VARIABLE same)
+  if(NOT same EQUAL 0)
+    message(FATAL_ERROR "${written} did not receive the coded data")
+  endif()
+endforeach()
+if(NOT IS_SYMLINK ${WORK}/sub/hop)
+  message(FATAL_ERROR "the inner link sub/hop was replaced")
+endif()
+file(GLOB leftovers ${WORK}/*.kro-* ${WORK}/sub/*.kro-*)
+if(leftovers)
+  message(FATAL_ERROR "temporary files left behind: ${leftovers}")
+endif()
+
+# A read-only OUT is refused although its folder would allow replacing it.
+# Root may write any file, so as root the run is made by an ordinary user
+# in a folder open to everybody.
+file(MAKE_DIRECTORY ${WORK}/open)
+file(WRITE ${WORK}/open/locked "precious")
+file(CHMOD ${WORK}/open PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_WRITE
+     GROUP_EXECUTE WORLD_READ WORLD_WRITE WORLD_EXECUTE)
+file(CHMOD ${WORK}/open/locked PERMISSIONS OWNER_READ GROUP_READ WORLD_READ)
+file(CREATE_LINK locked ${WORK}/open/to-locked SYMBOLIC)
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(as_user)
+if(uid STREQUAL "0")
+  find_program(SETPRIV setpriv)
+  if(SETPRIV)
+    set(as_user ${SETPRIV} --reuid=65534 --regid=65534 --clear-groups)
+  else()
+    message(STATUS "running as root without setpriv: read-only output not checked")
+  endif()
+endif()
+if(as_user OR NOT uid STREQUAL "0")
+  foreach(out locked to-locked)
+    execute_process(COMMAND ${as_user} ${KRO} rle encode ../plain ${out}
+                    WORKING_DIRECTORY ${WORK}/open RESULT_VARIABLE rc ERROR_VARIABLE err)
+    file(READ ${WORK}/open/locked kept)
+    if(NOT rc EQUAL 1 OR NOT err MATCHES "^kro: rle: cannot write ${out}: Permission denied\n$"
+       OR NOT kept STREQUAL "precious" OR NOT IS_SYMLINK ${WORK}/open/to-locked)
+      message(FATAL_ERROR "read-only ${out}: rc=${rc} err='${err}' kept='${kept}'")
+    endif()
+  endforeach()
+  file(GLOB leftovers ${WORK}/open/*.kro-*)
+  if(leftovers)
+    message(FATAL_ERROR "temporary files left behind: ${leftovers}")
+  endif()
 endif()

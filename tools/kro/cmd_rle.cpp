@@ -2,7 +2,11 @@
 // Runs a whole file through TRLEncoder block by block. OUT is written to a
 // temporary file beside it and renamed into place only when the whole run
 // succeeded, so a failed run (unreadable input, a coded stream cut off
-// inside a run triple, a full disk) leaves an existing OUT as it was.
+// inside a run triple, a full disk) leaves an existing OUT as it was. An OUT
+// that is a symbolic link is written through: the file it leads to is
+// replaced and the link stays. An existing OUT that may not be written is
+// refused, as writing it directly would be, although the folder would allow
+// replacing it.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,13 +34,34 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// A temporary file next to the target; removed unless committed.
+// The file that writing to path lands in: symbolic links are followed to
+// the end, relative ones from the folder of the link. A dangling link leads
+// to the file that writing through it would create.
+std::string resolveLinks(const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::path p = path;
+    for (int hops = 0;; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(p, ec))) return p.string();
+        if (hops == 40) throw std::runtime_error("rle: " + path + ": too many symbolic links");
+        const fs::path next = fs::read_symlink(p, ec);
+        if (ec)
+            throw std::runtime_error("rle: cannot read the link " + p.string() + ": " +
+                                     ec.message());
+        p = next.is_absolute() ? next : p.parent_path() / next;
+    }
+}
+
+// A temporary file in the folder of the file that OUT names; removed unless
+// committed.
 class TempOutput {
   public:
-    explicit TempOutput(const std::string& target) : target_(target) {
-        std::string pattern = target + ".kro-XXXXXX";
+    explicit TempOutput(const std::string& out) : target_(resolveLinks(out)) {
+        if (::access(target_.c_str(), F_OK) == 0 && ::access(target_.c_str(), W_OK) != 0)
+            fail("cannot write " + out);
+        std::string pattern = target_ + ".kro-XXXXXX";
         const int fd = ::mkstemp(pattern.data());
-        if (fd < 0) fail("cannot create a file beside " + target);
+        if (fd < 0) fail("cannot create a file beside " + target_);
         path_ = pattern;
         file_.reset(::fdopen(fd, "wb"));
         if (!file_) {
