@@ -28,6 +28,7 @@ TDUreza::TDUreza(platform::TComponent* AOwner) : platform::TGraphicControl(AOwne
     const std::int32_t aspX = Canvas().GetDeviceCaps(platform::ASPECTX);
     const std::int32_t aspY = Canvas().GetDeviceCaps(platform::ASPECTY);
     if (aspX > 0 && aspY > 0) scaling_.SetAspect(aspX, aspY);
+    HookSettings();
     SetBounds(0, 0, 240, 160);
 }
 
@@ -39,11 +40,6 @@ TDUreza::~TDUreza() {
 
 void TDUreza::RepaintIfAuto() {
     if ((autoRedraw_ || IsDesigning()) && !IsLoading() && !IsDestroying()) Repaint();
-}
-
-void TDUreza::Paint() {
-    // The chart's picture is built here; the data area follows the items.
-    platform::TGraphicControl::Paint();
 }
 
 void TDUreza::Loading() { scaling_.SetLoading(true); }
@@ -168,6 +164,10 @@ void TDUreza::FindMinMax(double XLo, double YLo, double XHi, double YHi, double&
 
 void TDUreza::ClearGraf() {
     List().Clear();
+    // The data area starts afresh: its picture and the pen position where
+    // incremental drawing would go on.
+    dataPenPos_ = {};
+    if (dataBmp_.GetWidth() > 0) InitGraf(dataBmp_.Canvas(), 0, 0);
     RepaintIfAuto();
 }
 

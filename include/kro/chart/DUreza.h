@@ -8,8 +8,10 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "kro/chart/DUrezaItems.h"
+#include "kro/chart/DUrezaPaint.h"
 #include "kro/chart/DUrezaScaling.h"
 #include "kro/chart/DUrezaSharing.h"
 #include "kro/platform/Controls.h"
@@ -188,6 +190,91 @@ public:
     bool GetAutoRedraw() const { return autoRedraw_; }
     void SetAutoRedraw(bool V) { autoRedraw_ = V; }
 
+    // ======== Painting and appearance (DUreza_paint*.cpp) ========
+    // Colours, styles and texts: each setter stores the value and repaints
+    // when AutoRedraw is set or the chart is being designed.
+    TColor GetChartColor() const { return chartColor_; }  // data area background
+    void SetChartColor(TColor V) { SetAppearance(chartColor_, V); }
+    TColor GetWindColor() const { return windColor_; }  // the face around it
+    void SetWindColor(TColor V) { SetAppearance(windColor_, V); }
+    TColor GetScaleColor() const { return scaleColor_; }  // scales, frame, default pen
+    void SetScaleColor(TColor V) { SetAppearance(scaleColor_, V); }
+    TColor GetGridColor() const { return gridColor_; }
+    void SetGridColor(TColor V) { SetAppearance(gridColor_, V); }
+    GridStyleType GetGridStyle() const { return gridStyle_; }
+    void SetGridStyle(GridStyleType V) { SetAppearance(gridStyle_, V); }
+    // Grid spacing in world units; 0 takes the tick positions of the last
+    // scale drawing; -1 decades, -2 1-2-5 and -3 1..9 per decade on a
+    // logarithmic axis. Values below -3 are ignored.
+    double GetGridDx() const { return gridDx_; }
+    void SetGridDx(double V);
+    double GetGridDy() const { return gridDy_; }
+    void SetGridDy(double V);
+    TShadowStyle GetShadowStyle() const { return shadowStyle_; }
+    void SetShadowStyle(TShadowStyle V) { SetAppearance(shadowStyle_, V); }
+    TColor GetShadowColor() const { return shadowColor_; }
+    void SetShadowColor(TColor V) { SetAppearance(shadowColor_, V); }
+    TColor GetShadowBakColor() const { return shadowBakColor_; }
+    void SetShadowBakColor(TColor V) { SetAppearance(shadowBakColor_, V); }
+    // The title, right-aligned above the data area.
+    void SetCaption(const std::string& V);
+    platform::TFontStyles GetTextFontStyle() const { return textFontStyle_; }
+    void SetTextFontStyle(platform::TFontStyles V) { SetAppearance(textFontStyle_, V); }
+    TTextBkg GetTextBkStyle() const { return textBkStyle_; }
+    void SetTextBkStyle(TTextBkg V) { SetAppearance(textBkStyle_, V); }
+    TColor GetTextBkColor() const { return textBkColor_; }
+    void SetTextBkColor(TColor V) { SetAppearance(textBkColor_, V); }
+    platform::TAlignment GetTextAlignment() const { return textAlignment_; }
+    void SetTextAlignment(platform::TAlignment V) { SetAppearance(textAlignment_, V); }
+    TBakGndImg& BackGroundImg() { return backGndImg_; }
+    void SetBackGroundImg(const TBakGndImg& V) { backGndImg_.Assign(V); }
+    // When set, items and marks are drawn in black on white (monochrome
+    // exports set it for the time of the export).
+    bool GetBlackWhite() const { return blackWhite_; }
+    void SetBlackWhite(bool V) { blackWhite_ = V; }
+
+    // The full picture is built in Paint; these are its steps, also used
+    // by exports to draw onto other canvases.
+    // Redraws the data area from all items (Paint when AutoRedraw is off);
+    // the other charts of the share group repaint.
+    void ShowGraf();
+    // Draws only the items added since the last drawing onto the data area
+    // and shows it.
+    void ShowGrafNewOnly();
+    // The control face: background, shadow, title, scales.
+    void ConstructChartBmp(platform::TCanvas& Canvas);
+    // The data area's background (plain or image) at the offsets.
+    void InitGraf(platform::TCanvas& Canvas, std::int32_t OffX, std::int32_t OffY);
+    // Grid (when Start is the first item), the items from Start on, the
+    // text labels and the frame of the data area, at the offsets.
+    void ConstructDataBmp(platform::TCanvas& Canvas, std::int32_t OffX, std::int32_t OffY,
+                          PDrawCan Start);
+    // Shows Bmp at (X, Y) on the control, with the cross-hairs laid over a
+    // copy of it.
+    void DrawFinish(std::int32_t X, std::int32_t Y, const platform::TBitmap& Bmp);
+    // The pictures the chart keeps: face, data area, overlay copy.
+    const platform::TBitmap& ChartBmp() const { return chartBmp_; }
+    const platform::TBitmap& DataBmp() const { return dataBmp_; }
+
+    // Cross-hairs 1..4; other indices are ignored (getters give 0).
+    TCrossHair* CrossHair(std::int32_t Index);
+    void CrossHairSetup(std::int32_t Index, TColor Color, TCrossHMode Mode,
+                        platform::TPenStyle LineType, std::int32_t LineWid);
+    void CrossHairSetPos(std::int32_t Index, double X, double Y);
+    double GetCHPosX(std::int32_t Index) const;
+    double GetCHPosY(std::int32_t Index) const;
+    void SetCHPosX(std::int32_t Index, double Value);
+    void SetCHPosY(std::int32_t Index, double Value);
+
+    // Text labels 1..20 (nullptr for other indices). Label 1 is drawn last.
+    TTextLabel* GetFTextLabel(std::int32_t Index);
+    void SetFTextLabel(std::int32_t Index, const TTextLabel& Value);
+    // Takes the first free label (Mode tlOff) and returns its index, 0 when
+    // all twenty are in use. Template (1..20) lends its style.
+    std::int32_t AddTextLabel(std::int32_t PosX, std::int32_t PosY, TColor FontColor,
+                              const std::string& Caption, std::int32_t Template);
+    // ======== end of painting and appearance ========
+
     // Enforces the smallest useful size (the rims plus 50 x 10 pixels) and
     // keeps an isometric window isometric.
     void SetBounds(std::int32_t ALeft, std::int32_t ATop, std::int32_t AWidth,
@@ -204,6 +291,15 @@ protected:
     // recording their ticks.
     void DrawScales(platform::TCanvas& Canvas);
 
+    // ======== Painting internals (DUreza_paint*.cpp) ========
+    void FontChanged() override;
+    template <typename T>
+    void SetAppearance(T& field, T v) {
+        field = v;
+        RepaintIfAuto();
+    }
+    // ======== end of painting internals ========
+
 private:
     // Up to 50 tick values per axis in drawing order, and how many.
     struct TTickTable {
@@ -219,6 +315,49 @@ private:
     FigType xLabelType_ = ftNum, yLabelType_ = ftNum;
     MouseActMode mouseAction_ = maNone;
     TTickTable tickX_, tickY_;
+
+    // ======== Painting state (DUreza_paint*.cpp) ========
+    void HookSettings();
+    bool IsPrinterCanvas(const platform::TCanvas& c) const;
+    void DrawBackgroundImage(platform::TCanvas& c, std::int32_t offX, std::int32_t offY,
+                             std::int32_t w, std::int32_t h);
+    bool EnsureBackImage();
+    void DrawGrid(platform::TCanvas& c, std::int32_t offX, std::int32_t offY);
+    void DrawTextLabels(platform::TCanvas& c, std::int32_t offX, std::int32_t offY);
+    void DrawTextLabel(platform::TCanvas& c, const TTextLabel& l, std::int32_t offX,
+                       std::int32_t offY);
+    void ReportPaintError(const std::string& message);
+    void ShareGroupRepaint();
+    void MoveCrossHair(std::int32_t Index, const double* x, const double* y);
+
+    TColor chartColor_ = platform::clWhite;
+    TColor windColor_ = platform::clBtnFace;
+    TColor scaleColor_ = platform::clBlack;
+    TColor gridColor_ = platform::clBlack;
+    GridStyleType gridStyle_ = gsNone;
+    double gridDx_ = 0, gridDy_ = 0;
+    TShadowStyle shadowStyle_ = ssFlying;
+    TColor shadowColor_ = platform::clGrayText;
+    TColor shadowBakColor_ = platform::clBtnFace;
+    platform::TFontStyles textFontStyle_;
+    TTextBkg textBkStyle_ = tbClear;
+    TColor textBkColor_ = platform::clWhite;
+    platform::TAlignment textAlignment_ = platform::taCenter;
+    bool blackWhite_ = false;
+    TBakGndImg backGndImg_;
+    std::array<TCrossHair, 4> crossHairs_;
+    std::array<TTextLabel, 20> textLabels_;
+    platform::TBitmap chartBmp_, dataBmp_, overlayBmp_, backImage_;
+    // The background picture is read once per name: the name it was read
+    // for, and whether that worked (a failure is reported once).
+    std::string backImageName_;
+    bool backImageOk_ = false;
+    bool backImageStale_ = true;
+    std::string lastPaintError_;
+    // Where drawing on the data area stopped, so that incremental drawing
+    // continues a line strip from there.
+    platform::TPoint dataPenPos_;
+    // ======== end of painting state ========
 };
 
 }  // namespace kro::DUreza

@@ -1,0 +1,325 @@
+// TDUreza painting: the three pictures (control face, data area, overlay)
+// and the order they are built in, the background image, repainting the
+// share group, and the appearance setters that need more than a store.
+#include <algorithm>
+#include <exception>
+
+#include "PaintItems.h"
+#include "kro/chart/DUreza.h"
+#include "kro/platform/Dialogs.h"
+#include "kro/platform/Printers.h"
+
+namespace kro::DUreza {
+
+using platform::TCanvas;
+
+void TDUreza::HookSettings() {
+    // A new background picture (or a new fill) is read at the next paint.
+    backGndImg_.OnChange = [this](platform::TObject*) {
+        backImageName_.clear();
+        backImageOk_ = false;
+        backImageStale_ = true;
+        RepaintIfAuto();
+    };
+    for (TCrossHair& ch : crossHairs_) ch.OnChange = [this](platform::TObject*) { RepaintIfAuto(); };
+    for (TTextLabel& l : textLabels_) {
+        l.Font().Assign(Font());  // labels start with the chart's font
+        l.OnChange = [this](platform::TObject*) { RepaintIfAuto(); };
+    }
+}
+
+bool TDUreza::IsPrinterCanvas(const TCanvas& c) const {
+    return !c.IsRaster() && &c == &platform::Printer().Canvas();
+}
+
+void TDUreza::ReportPaintError(const std::string& message) {
+    // A host cannot survive an exception out of a paint, and a message box
+    // on every repaint would lock it: each distinct failure is shown once.
+    if (message == lastPaintError_) return;
+    lastPaintError_ = message;
+    platform::DialogProvider().MessageDlg(message, platform::mtError,
+                                          platform::TMsgDlgButtons{platform::mbOK});
+}
+
+void TDUreza::Paint() {
+    try {
+        const TChartFrame& f = scaling_.Frame();
+        ConstructChartBmp(chartBmp_.Canvas());
+        InitGraf(dataBmp_.Canvas(), 0, 0);
+        ConstructDataBmp(dataBmp_.Canvas(), 0, 0, List().First());
+        chartBmp_.Canvas().Draw(f.LRim, f.TRim, dataBmp_);
+        DrawFinish(0, 0, chartBmp_);
+    } catch (const std::exception& e) {
+        ReportPaintError(e.what());
+    }
+}
+
+void TDUreza::ShareGroupRepaint() {
+    TListShare* owner = share_.UseDataOf() != nullptr ? share_.UseDataOf() : &share_;
+    auto repaint = [this](TListShare* s) {
+        if (s == nullptr || s == &share_) return;
+        static_cast<TDUreza*>(s->Host())->RepaintIfAuto();
+    };
+    repaint(owner);
+    for (int i = 1; i <= TListShare::kMaxSharers; ++i) repaint(owner->Sharer(i));
+}
+
+void TDUreza::ShowGraf() {
+    if ((!GetVisible() && !IsDesigning()) || IsLoading() || IsDestroying()) return;
+    List().SetFirstUndrawn(List().Last());
+    if (autoRedraw_) {
+        try {
+            const TChartFrame& f = scaling_.Frame();
+            InitGraf(dataBmp_.Canvas(), 0, 0);
+            ConstructDataBmp(dataBmp_.Canvas(), 0, 0, List().First());
+            DrawFinish(f.LRim, f.TRim, dataBmp_);
+        } catch (const std::exception& e) {
+            ReportPaintError(e.what());
+        }
+    } else {
+        Repaint();
+    }
+    ShareGroupRepaint();
+}
+
+void TDUreza::ShowGrafNewOnly() {
+    if ((!GetVisible() && !IsDesigning()) || IsLoading() || IsDestroying()) return;
+    try {
+        const TChartFrame& f = scaling_.Frame();
+        PDrawCan start = List().FirstUndrawn();
+        // A data area never drawn (or drawn at another size) has nothing
+        // to add to: it is built from the first item.
+        if (dataBmp_.GetWidth() != std::max(0, f.AreaWidth()) ||
+            dataBmp_.GetHeight() != std::max(0, f.AreaHeight()) || dataBmp_.Empty()) {
+            InitGraf(dataBmp_.Canvas(), 0, 0);
+            start = List().First();
+        }
+        ConstructDataBmp(dataBmp_.Canvas(), 0, 0, start);
+        DrawFinish(f.LRim, f.TRim, dataBmp_);
+    } catch (const std::exception& e) {
+        ReportPaintError(e.what());
+    }
+    List().SetFirstUndrawn(List().Last());
+}
+
+void TDUreza::ConstructChartBmp(TCanvas& Canvas) {
+    const TChartFrame& f = scaling_.Frame();
+    const std::int32_t W = GetWidth(), H = GetHeight(), S = f.ShadowWidth;
+    if (&Canvas == &chartBmp_.Canvas()) chartBmp_.SetSize(W, H);
+    platform::TPen& pen = Canvas.Pen();
+    platform::TBrush& brush = Canvas.Brush();
+    pen.SetStyle(platform::psSolid);
+    pen.SetMode(platform::pmCopy);
+    pen.SetWidth(1);
+    pen.SetColor(windColor_);
+    brush.SetStyle(platform::bsSolid);
+    brush.SetColor(windColor_);
+    Canvas.Rectangle(0, 0, W, H);
+
+    if (S > 0) {
+        pen.SetColor(shadowBakColor_);
+        brush.SetColor(shadowBakColor_);
+        Canvas.Rectangle(W - S, 0, W, H);
+        Canvas.Rectangle(0, H - S, W, H);
+        brush.SetColor(shadowColor_);
+        std::int32_t d = 0;
+        if (shadowStyle_ == ssFlying) {
+            pen.SetColor(shadowColor_);
+            d = S - 1;
+        } else {
+            pen.SetColor(platform::clBlack);
+        }
+        Canvas.Polygon({{d, H - S}, {S - 1, H - 1}, {W - 1, H - 1}, {W - S, H - S}});
+        Canvas.Polygon({{W - S, H - S}, {W - 1, H - 1}, {W - 1, S - 1}, {W - S, d}});
+        pen.SetColor(platform::clBlack);
+        Canvas.MoveTo(0, 0);
+        Canvas.LineTo(0, H - S);
+        Canvas.LineTo(W - S, H - S);
+        Canvas.LineTo(W - S, 0);
+        Canvas.LineTo(0, 0);
+    }
+
+    pen.SetColor(scaleColor_);
+    brush.SetStyle(platform::bsClear);
+    Canvas.Font().Assign(Font());
+    if (IsPrinterCanvas(Canvas))
+        paint::SetScreenSizedFont(Canvas.Font(), Font().GetSize(), true,
+                                  Canvas.GetDeviceCaps(platform::LOGPIXELSY));
+    const std::string& title = GetCaption();
+    if (!title.empty())
+        Canvas.TextOut(W - f.RRim - S - Canvas.TextWidth(title), f.TRim - Canvas.TextHeight(title),
+                       title);
+    AdjustScaling();
+    DrawScales(Canvas);
+}
+
+void TDUreza::InitGraf(TCanvas& Canvas, std::int32_t OffX, std::int32_t OffY) {
+    const TChartFrame& f = scaling_.Frame();
+    // The printer draws the data area without the extra border pixel.
+    const std::int32_t extra = IsPrinterCanvas(Canvas) ? 0 : 1;
+    const std::int32_t w = std::max(0, f.MapWidth() + extra);
+    const std::int32_t h = std::max(0, f.MapHeight() + extra);
+    if (&Canvas == &dataBmp_.Canvas()) dataBmp_.SetSize(w, h);
+    platform::TPen& pen = Canvas.Pen();
+    pen.SetStyle(platform::psSolid);
+    pen.SetMode(platform::pmCopy);
+    pen.SetWidth(1);
+    pen.SetColor(scaleColor_);
+    Canvas.Brush().SetStyle(platform::bsSolid);
+    Canvas.Brush().SetColor(chartColor_);
+    if (!backGndImg_.GetName().empty() && EnsureBackImage())
+        DrawBackgroundImage(Canvas, OffX, OffY, w, h);
+    else
+        Canvas.Rectangle(OffX, OffY, OffX + w, OffY + h);
+}
+
+bool TDUreza::EnsureBackImage() {
+    const std::string& name = backGndImg_.GetName();
+    if (!backImageStale_ && name == backImageName_) return backImageOk_;
+    backImageStale_ = false;
+    backImageName_ = name;
+    try {
+        backImage_.LoadFromFile(name);
+        backImageOk_ = true;
+    } catch (const std::exception& e) {
+        backImageOk_ = false;
+        ReportPaintError(e.what());
+    }
+    return backImageOk_;
+}
+
+void TDUreza::DrawBackgroundImage(TCanvas& c, std::int32_t offX, std::int32_t offY,
+                                  std::int32_t w, std::int32_t h) {
+    const std::int32_t iw = backImage_.GetWidth(), ih = backImage_.GetHeight();
+    switch (backGndImg_.GetFillMode()) {
+        case bfSimple:
+            c.Rectangle(offX, offY, offX + w, offY + h);
+            if (iw > 0 && ih > 0) c.StretchDraw({offX, offY, offX + iw, offY + ih}, backImage_);
+            break;
+        case bfStretch:
+            c.StretchDraw({offX, offY, offX + w, offY + h}, backImage_);
+            break;
+        case bfTile:
+            // An empty picture has no tile to repeat.
+            if (iw <= 0 || ih <= 0) break;
+            for (std::int32_t i = 0; i <= (w - 1) / iw; ++i)
+                for (std::int32_t j = 0; j <= (h - 1) / ih; ++j)
+                    c.Draw(offX + i * iw, offY + j * ih, backImage_);
+            break;
+    }
+}
+
+void TDUreza::ConstructDataBmp(TCanvas& Canvas, std::int32_t OffX, std::int32_t OffY,
+                               PDrawCan Start) {
+    const TChartFrame& f = scaling_.Frame();
+    if (Start == nullptr) Start = List().First();
+    const bool printer = IsPrinterCanvas(Canvas);
+    const bool fromFirst = Start == List().First();
+    if (gridStyle_ != gsNone && fromFirst) DrawGrid(Canvas, OffX, OffY);
+
+    platform::TPen& pen = Canvas.Pen();
+    pen.SetMode(platform::pmCopy);
+    pen.SetWidth(std::max<std::int32_t>(1, attrs_.LineWidth));
+    pen.SetColor(blackWhite_ ? platform::clBlack : attrs_.DataColor);
+    pen.SetStyle(GetPenStyle() <= platform::psInsideFrame ? GetPenStyle() : platform::psSolid);
+    Canvas.Brush().SetColor(blackWhite_ ? platform::clWhite : attrs_.FillColor);
+    Canvas.Brush().SetStyle(platform::bsSolid);
+    Canvas.Font().Assign(Font());
+    const std::int32_t ppi = printer ? Canvas.GetDeviceCaps(platform::LOGPIXELSY) : 96;
+    if (printer) paint::SetScreenSizedFont(Canvas.Font(), Font().GetSize(), true, ppi);
+
+    paint::TItemScene scene;
+    scene.Map = scaling_.Mapping();
+    scene.ShiftX = OffX - f.LRim;
+    scene.ShiftY = OffY - f.TRim;
+    // Far segments are cut to the data area with room for the widest pen.
+    constexpr long double kMargin = 300;
+    scene.Visible = {f.LRim - kMargin, f.TRim - kMargin,
+                     f.Width - f.RRim - f.ShadowWidth + kMargin,
+                     f.Height - f.BRim - f.ShadowWidth + kMargin};
+    scene.ClassVisib = &classVisib_;
+    scene.Printer = printer;
+    scene.PrinterPpi = ppi;
+    scene.BlackWhite = blackWhite_;
+    scene.TextStyle = textFontStyle_;
+    scene.TextBk = textBkStyle_;
+    scene.TextBkColor = textBkColor_;
+    scene.TextAlign = textAlignment_;
+
+    // A full drawing starts at the data area's origin; drawing only new
+    // items continues where the last drawing on the data area stopped, so
+    // that a line strip goes on from its last point.
+    const bool onDataBmp = &Canvas == &dataBmp_.Canvas();
+    platform::TPoint penPos{OffX, OffY};
+    if (!fromFirst && onDataBmp) penPos = dataPenPos_;
+    paint::DrawItems(Canvas, scene, List(), Start, penPos);
+    if (onDataBmp) dataPenPos_ = penPos;
+
+    DrawTextLabels(Canvas, OffX, OffY);
+
+    pen.SetWidth(1);
+    pen.SetColor(scaleColor_);
+    pen.SetStyle(platform::psSolid);
+    Canvas.Brush().SetStyle(platform::bsClear);
+    Canvas.Rectangle(OffX, OffY, OffX + f.MapWidth(), OffY + f.MapHeight());
+}
+
+void TDUreza::DrawFinish(std::int32_t X, std::int32_t Y, const platform::TBitmap& Bmp) {
+    TCanvas& screen = Canvas();
+    const bool anyOn = std::any_of(crossHairs_.begin(), crossHairs_.end(),
+                                   [](const TCrossHair& c) { return c.GetMode() != chOff; });
+    if (!anyOn) {
+        screen.Draw(X, Y, Bmp);
+        return;
+    }
+    overlayBmp_.Assign(Bmp);
+    TCanvas& c = overlayBmp_.Canvas();
+    const TChartFrame& f = scaling_.Frame();
+    const std::int32_t W = GetWidth(), H = GetHeight(), S = f.ShadowWidth;
+    for (const TCrossHair& ch : crossHairs_) {
+        if (ch.GetMode() == chOff) continue;
+        std::int32_t px, py;
+        R2M(ch.GetPosX(), ch.GetPosY(), px, py);
+        const std::int32_t h = ch.GetLineWid() / 2;
+        c.Pen().SetMode(platform::pmCopy);
+        c.Pen().SetColor(ch.GetColor());
+        c.Pen().SetWidth(ch.GetLineWid());
+        c.Pen().SetStyle(ch.GetLineType());
+        // Lines stay inside the data area: one on its edge is not drawn.
+        if ((ch.GetMode() == chHoriz || ch.GetMode() == chBoth) && f.TRim + h < py &&
+            py < H - f.BRim - h) {
+            c.MoveTo(h + f.LRim + 1 - X, py - Y);
+            c.LineTo(W - f.RRim - S - h - X, py - Y);
+        }
+        if ((ch.GetMode() == chVert || ch.GetMode() == chBoth) && f.LRim + h < px &&
+            px < W - f.RRim - h) {
+            c.MoveTo(px - X, h + f.TRim + 1 - Y);
+            c.LineTo(px - X, H - f.BRim - S - h - Y);
+        }
+    }
+    screen.Draw(X, Y, overlayBmp_);
+}
+
+void TDUreza::SetCaption(const std::string& V) {
+    platform::TGraphicControl::SetCaption(V);
+    RepaintIfAuto();
+}
+
+void TDUreza::FontChanged() {
+    platform::TGraphicControl::FontChanged();
+    RepaintIfAuto();
+}
+
+void TDUreza::SetGridDx(double V) {
+    if (V < -3) return;
+    gridDx_ = V;
+    RepaintIfAuto();
+}
+
+void TDUreza::SetGridDy(double V) {
+    if (V < -3) return;
+    gridDy_ = V;
+    RepaintIfAuto();
+}
+
+}  // namespace kro::DUreza

@@ -1,0 +1,44 @@
+// Internal to the chart's painting: drawing the item list onto a canvas.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "kro/chart/DUrezaItems.h"
+#include "kro/chart/DUrezaPaint.h"
+#include "kro/platform/Canvas.h"
+
+namespace kro::DUreza::paint {
+
+// What drawing items needs from the chart.
+struct TItemScene {
+    TMapping Map;
+    std::int32_t ShiftX = 0, ShiftY = 0;  // control pixels -> canvas
+    TClipBox Visible;                     // data area in control pixels, with a margin
+    const std::array<bool, 256>* ClassVisib = nullptr;
+    bool Printer = false;
+    bool BlackWhite = false;
+    std::int32_t PrinterPpi = 96;
+    platform::TFontStyles TextStyle;
+    TTextBkg TextBk = tbClear;
+    TColor TextBkColor = platform::clWhite;
+    platform::TAlignment TextAlign = platform::taCenter;
+};
+
+// Draws the items from start up to (not including) the tail record. pen is
+// the canvas pen position where drawing starts and receives where it ends.
+void DrawItems(platform::TCanvas& c, const TItemScene& s, const TItemList& list, PDrawCan start,
+               platform::TPoint& pen);
+
+// Mark `type` centred on canvas pixel (x, y) in colour `color`. The pen is
+// the caller's (vector marks are outlined with it); the brush is changed.
+void DrawMark(platform::TCanvas& c, std::int32_t x, std::int32_t y, std::uint8_t type,
+              TColor color, bool printer);
+
+// The font at `size` points as it looks on the screen; on a printer canvas
+// its resolution is then switched to the printer's, keeping the pixel size
+// in the screen units the printer's mapping scales.
+void SetScreenSizedFont(platform::TFont& f, std::int32_t size, bool printer,
+                        std::int32_t printerPpi);
+
+}  // namespace kro::DUreza::paint
