@@ -307,11 +307,13 @@ void TDUreza::ZoomHistory(std::int32_t Index) {
 void TDUreza::SetXLabType(FigType V) {
     xLabelType_ = V;
     if (V == ftDateTime) scaling_.SetRcXLog(false);
+    if (V == ftTime) scaleX_.DecPlace = 4;
     RepaintIfAuto();
 }
 void TDUreza::SetYLabType(FigType V) {
     yLabelType_ = V;
     if (V == ftDateTime) scaling_.SetRcYLog(false);
+    if (V == ftTime) scaleY_.DecPlace = 4;
     RepaintIfAuto();
 }
 

@@ -12,6 +12,7 @@
 
 #include "kro/chart/DUrezaItems.h"
 #include "kro/chart/DUrezaPaint.h"
+#include "kro/chart/DUrezaScales.h"
 #include "kro/chart/DUrezaScaling.h"
 #include "kro/chart/DUrezaSharing.h"
 #include "kro/platform/Controls.h"
@@ -174,7 +175,9 @@ public:
 
     FigType GetXLabelType() const { return xLabelType_; }
     FigType GetYLabelType() const { return yLabelType_; }
-    void SetXLabType(FigType V);  // ftDateTime switches the logarithmic x axis off
+    // ftDateTime switches the axis's logarithmic mode off; ftTime sets its
+    // decimal places to 4 (used where a time range falls back to numbers).
+    void SetXLabType(FigType V);
     void SetYLabType(FigType V);
     MouseActMode GetMouseAction() const { return mouseAction_; }
     void SetMouseAction(MouseActMode V) { mouseAction_ = V; }
@@ -186,6 +189,57 @@ public:
     double GetTickPosY(std::int32_t Index) const;
     std::int32_t GetTickCountX() const { return tickX_.Count; }
     std::int32_t GetTickCountY() const { return tickY_.Count; }
+
+    // ==== Axis scale settings (ticks, labels, axis names) ====================
+    // Every setter repaints when AutoRedraw is set or the chart is designed.
+    std::int32_t GetXNTick() const { return scaleX_.MinTick; }
+    std::int32_t GetYNTick() const { return scaleY_.MinTick; }
+    void SetXNTick(std::int32_t V);  // clamped to 2..10
+    void SetYNTick(std::int32_t V);
+    std::int32_t GetDecPlaceX() const { return scaleX_.DecPlace; }
+    std::int32_t GetDecPlaceY() const { return scaleY_.DecPlace; }
+    void SetDecPlcX(std::int32_t V);  // clamped to -3..12
+    void SetDecPlcY(std::int32_t V);
+    bool GetShortTicksX() const { return scaleX_.ShortTicks; }
+    bool GetShortTicksY() const { return scaleY_.ShortTicks; }
+    void SetShortTicksX(bool V);
+    void SetShortTicksY(bool V);
+    const InscriptStr& GetScaleInscriptX() const { return scaleX_.Inscript; }
+    const InscriptStr& GetScaleInscriptY() const { return scaleY_.Inscript; }
+    void SetScaleInscrX(const InscriptStr& V);  // cut to 15 characters
+    void SetScaleInscrY(const InscriptStr& V);
+    const std::string& GetUserTickTextX() const { return scaleX_.UserTickText; }
+    const std::string& GetUserTickTextY() const { return scaleY_.UserTickText; }
+    void SetUserTickTextX(const std::string& V);
+    void SetUserTickTextY(const std::string& V);
+    // IdAbscissa and IdOrdinate, the axis names (cut to 50 characters).
+    const LabelStr& GetXUnits() const { return idAbscissa_; }
+    const LabelStr& GetYUnits() const { return idOrdinate_; }
+    void SetXUnits(const LabelStr& V);
+    void SetYUnits(const LabelStr& V);
+    // The date/time label settings; changing them repaints the chart.
+    TDTLabel& GetDTXFormat() { return dtXFormat_; }
+    TDTLabel& GetDTYFormat() { return dtYFormat_; }
+    const TDTLabel& GetDTXFormat() const { return dtXFormat_; }
+    const TDTLabel& GetDTYFormat() const { return dtYFormat_; }
+    void SetDTXFormat(const TDTLabel& V) { dtXFormat_.Assign(V); }
+    void SetDTYFormat(const TDTLabel& V) { dtYFormat_.Assign(V); }
+
+private:
+    // What the scale of one axis draws, from the chart's state.
+    TScaleInput ScaleInputX() const;
+    TScaleInput ScaleInputY() const;
+    void DrawXScale(platform::TCanvas& Canvas);
+    void DrawYScale(platform::TCanvas& Canvas);
+    void DrawAxisNames(platform::TCanvas& Canvas);
+
+    TAxisScaleSettings scaleX_, scaleY_;
+    LabelStr idAbscissa_, idOrdinate_;
+    TDTLabel dtXFormat_{[this](platform::TObject*) { RepaintIfAuto(); }};
+    TDTLabel dtYFormat_{[this](platform::TObject*) { RepaintIfAuto(); }};
+
+public:
+    // ==== end of the axis scale settings ======================================
 
     bool GetAutoRedraw() const { return autoRedraw_; }
     void SetAutoRedraw(bool V) { autoRedraw_ = V; }

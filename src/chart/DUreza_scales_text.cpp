@@ -1,0 +1,132 @@
+// Tick label texts: the chart's number layout, user texts, inscriptions, the
+// decimal places chosen from the range, and time-of-day labels.
+#include <algorithm>
+#include <cmath>
+
+#include "kro/chart/DUrezaScales.h"
+#include "kro/platform/TextFile.h"
+
+namespace kro::DUreza {
+
+namespace {
+
+constexpr std::size_t kMaxLabelLen = 14;
+
+std::string Cut(std::string s, std::size_t n) {
+    if (s.size() > n) s.resize(n);
+    return s;
+}
+
+// Rounding noise of the tick arithmetic: a value this small against the
+// range is an exact zero that missed.
+bool Negligible(long double t, long double lo, long double hi) {
+    const long double r = hi - lo;
+    if (r == 0) return t == 0;
+    return std::fabs(t / r) < 1e-14L;
+}
+
+std::string TwoDigits(long long v) {
+    std::string s = std::to_string(v);
+    if (s.size() < 2) s.insert(0, 1, '0');
+    return s;
+}
+
+}  // namespace
+
+std::string RCSpecStrf(double Value, std::int32_t Width, std::int32_t DecPlaces) {
+    if (DecPlaces != -1)
+        return platform::Str(static_cast<long double>(Value), Width, std::max(DecPlaces, 0));
+    std::string s = platform::Str(static_cast<long double>(Value), Width + 2, -1);
+    const std::size_t e = s.find('E');
+    // NaN and infinities have no exponent to shorten.
+    if (e == std::string::npos || s.size() < e + 6) return s;
+    const std::size_t digits = e + 2;  // after "E" and the exponent's sign
+    if (s.size() - digits != 4) return s;
+    const bool small = s[digits] == '0' && s[digits + 1] == '0';
+    s.erase(digits, 2);
+    // An exponent that needs more than two digits cannot be shown in the
+    // label's layout: the whole field says so instead of a wrong number.
+    if (!small) s.assign(s.size(), '*');
+    return s;
+}
+
+std::string ExtractUserText(const std::string& Text, std::int32_t Index) {
+    std::size_t begin = 0;
+    for (std::int32_t k = 1; k < Index; ++k) {
+        const std::size_t bar = Text.find('|', begin);
+        if (bar == std::string::npos) break;  // past the last: the last one
+        begin = bar + 1;
+    }
+    const std::size_t end = Text.find('|', begin);
+    return Text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+}
+
+std::string AddScaleInscription(const std::string& Lbl, const InscriptStr& Inscript) {
+    if (Lbl.empty()) return Lbl;
+    const std::size_t amp = Inscript.find('&');
+    if (amp == std::string::npos) return Inscript + Lbl;
+    return Inscript.substr(0, amp) + Lbl + Inscript.substr(amp + 1);
+}
+
+std::int32_t LinearDecPlaces(std::int32_t decPlace, long double lo, long double hi) {
+    if (decPlace != -2 && decPlace != -3) return decPlace;
+    const long double r = std::fabs(hi - lo);
+    if (r >= 1e6L || r <= 0.0001L) return -1;
+    if (r >= 100) return 0;
+    return 2 - static_cast<std::int32_t>(std::nearbyint(std::log(static_cast<double>(r)) / 2.5));
+}
+
+std::int32_t LogDecPlaces(std::int32_t decPlace, long double lo, long double hi) {
+    if (decPlace != -2 && decPlace != -3) return decPlace;
+    const long double l = std::min(lo, hi), h = std::max(lo, hi);
+    if (h - l >= 1e6L || h - l <= 0.0001L) return -1;
+    if (l >= 1) return 0;
+    return 1 - static_cast<std::int32_t>(
+                   std::nearbyint(std::log(static_cast<double>(l)) / std::log(10.0)));
+}
+
+std::string NumericTickLabel(long double t, long double lo, long double hi, std::int32_t d) {
+    std::string s;
+    if (!Negligible(t, lo, hi))
+        s = RCSpecStrf(static_cast<double>(t), 1, d);
+    else if (std::fabs(hi - lo) <= 100000)
+        s = RCSpecStrf(0, 1, d);
+    else
+        s = d != 0 ? "0.0" : "0";
+    return Cut(std::move(s), kMaxLabelLen);
+}
+
+std::string LogTickLabel(long double t, long double lo, long double hi, std::int32_t d) {
+    if (d >= 0 || d < -1) {
+        const std::string fixed = RCSpecStrf(static_cast<double>(t), 1, d);
+        const bool showsZero = fixed.find_first_of("123456789") == std::string::npos;
+        if (fixed.size() <= kMaxLabelLen && !(showsZero && t != 0)) return fixed;
+        return Cut(RCSpecStrf(static_cast<double>(t), 1, -1), kMaxLabelLen);
+    }
+    return NumericTickLabel(t, lo, hi, d);
+}
+
+std::string TimeTickLabel(long double seconds, long double lo, long double hi, bool subSecond,
+                          char timeSep) {
+    if (Negligible(seconds, lo, hi)) seconds = 0;
+    const long double a = std::fabs(seconds);
+    // Whole milliseconds (or seconds) first, so that 59.9996 s shows as
+    // 00:01:00.000 and never as 00:00:60.000.
+    const long double unit = subSecond ? 1000.0L : 1.0L;
+    const long long n = std::llround(std::min(a * unit, 9.0e15L));
+    const long long totalSec = subSecond ? n / 1000 : n;
+    std::string s(1, seconds < 0 && n != 0 ? '-' : ' ');
+    s += TwoDigits(totalSec / 3600);
+    s += timeSep;
+    s += TwoDigits(totalSec / 60 % 60);
+    s += timeSep;
+    s += TwoDigits(totalSec % 60);
+    if (subSecond) {
+        std::string ms = std::to_string(n % 1000);
+        s += '.';
+        s += std::string(3 - ms.size(), '0') + ms;
+    }
+    return s;
+}
+
+}  // namespace kro::DUreza
