@@ -12,6 +12,7 @@
 
 #include "kro/chart/DUreza.h"
 #include "kro/platform/Canvas.h"
+#include "kro/platform/DateTime.h"
 #include "support/Pixels.h"
 
 namespace kro::DUreza {
@@ -72,12 +73,13 @@ bool Black(const TBitmap& b, int x, int y) {
     return b.Canvas().GetPixel(x, y) == clBlack;
 }
 
-// The smallest box (exclusive right/bottom) of the non-white pixels inside r.
-TRect Ink(const TBitmap& b, const TRect& r) {
+// The smallest box (exclusive right/bottom) of the pixels inside r that
+// differ from the background.
+TRect Ink(const TBitmap& b, const TRect& r, platform::TColor background = clWhite) {
     TRect box{r.Right, r.Bottom, r.Left, r.Top};
     for (int y = r.Top; y < r.Bottom; ++y)
         for (int x = r.Left; x < r.Right; ++x)
-            if (b.Canvas().GetPixel(x, y) != clWhite) {
+            if (b.Canvas().GetPixel(x, y) != background) {
                 box.Left = std::min(box.Left, x);
                 box.Top = std::min(box.Top, y);
                 box.Right = std::max(box.Right, x + 1);
@@ -232,6 +234,35 @@ TEST(DUrezaScaleDrawing, NarrowWindowFarFromZeroDrawsFiniteTicks) {
     (void)c.Draw();
     EXPECT_GE(c.GetTickCountX(), 1);
     EXPECT_LE(c.GetTickCountX(), 50);
+}
+
+// Through the control's own painting: the face carries the scales, a log
+// axis puts its decades where the mapping puts them, and date/time ticks
+// carry their date one line below where a new day starts.
+TEST(DUrezaScaleDrawing, ControlFaceShowsTheScales) {
+    TScaleChart c;
+    c.SetAutoRedraw(true);
+    c.SetRange(1, 0, 1000, 10);
+    c.SetRcXLog(true);
+    ASSERT_TRUE(c.GetLogScaleX());
+    const TBitmap& logFace = c.FrontBuffer();
+    for (int px : {50, 110, 170, 230}) EXPECT_TRUE(Black(logFace, px, 133)) << px;
+    EXPECT_FALSE(Black(logFace, 80, 133));
+    EXPECT_EQ(c.GetTickCountX(), 4);
+    EXPECT_DOUBLE_EQ(c.GetTickPosX(3), 100);
+
+    c.SetRcXLog(false);
+    c.SetXLabType(ftDateTime);
+    const double d0 = platform::EncodeDate(2024, 3, 1);
+    c.SetRange(d0, 0, d0 + 1, 10);  // hours, a tick every 6 hours
+    const int th = c.TextHeight(), dateRow = 135 + th;
+    ASSERT_EQ(c.GetTickCountX(), 5);
+    const TBitmap& dated = c.FrontBuffer();
+    const platform::TColor face = dated.Canvas().GetPixel(1, 1);
+    EXPECT_LT(Ink(dated, {0, dateRow, 100, dateRow + th}, face).Left, 100);  // 01-Mar-2024
+    // Between the two dates, under the 12:00 tick of the same day: nothing.
+    EXPECT_EQ(Ink(dated, {100, dateRow, 150, dateRow + th}, face).Left, 150);
+    EXPECT_LT(Ink(dated, {200, dateRow, 240, dateRow + th}, face).Left, 240);  // 02-Mar-2024
 }
 
 TEST(DUrezaScaleSettings, ClampsAndCuts) {
