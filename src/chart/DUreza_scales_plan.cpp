@@ -95,6 +95,8 @@ class Planner {
         return true;
     }
 
+    // Calendar scales carry labelled ticks only: weeks, months and years
+    // have no even subdivision to put short ticks on.
     void DateTime() {
         const TDateTicks ticks = DateTimeTicks(in_.Lo, in_.Hi, minTick_);
         if (ticks.Status == dsInvalid) {

@@ -71,7 +71,7 @@ std::string AddScaleInscription(const std::string& Lbl, const InscriptStr& Inscr
 std::int32_t LinearDecPlaces(std::int32_t decPlace, long double lo, long double hi) {
     if (decPlace != -2 && decPlace != -3) return decPlace;
     const long double r = std::fabs(hi - lo);
-    if (r >= 1e6L || r <= 0.0001L) return -1;
+    if (!(r > 0.0001L && r < 1e6L)) return -1;  // also a window that is not a number
     if (r >= 100) return 0;
     return 2 - static_cast<std::int32_t>(std::nearbyint(std::log(static_cast<double>(r)) / 2.5));
 }
@@ -79,10 +79,12 @@ std::int32_t LinearDecPlaces(std::int32_t decPlace, long double lo, long double 
 std::int32_t LogDecPlaces(std::int32_t decPlace, long double lo, long double hi) {
     if (decPlace != -2 && decPlace != -3) return decPlace;
     const long double l = std::min(lo, hi), h = std::max(lo, hi);
-    if (h - l >= 1e6L || h - l <= 0.0001L) return -1;
+    if (!(h - l > 0.0001L && h - l < 1e6L) || !(l > 0)) return -1;
     if (l >= 1) return 0;
-    return 1 - static_cast<std::int32_t>(
-                   std::nearbyint(std::log(static_cast<double>(l)) / std::log(10.0)));
+    // A lower end of 1e-100 would ask for 101 decimals; no label shows more
+    // than the 12 that DecPlace allows.
+    return std::min<std::int32_t>(12, 1 - static_cast<std::int32_t>(std::nearbyint(
+                                              std::log(static_cast<double>(l)) / std::log(10.0))));
 }
 
 std::string NumericTickLabel(long double t, long double lo, long double hi, std::int32_t d) {

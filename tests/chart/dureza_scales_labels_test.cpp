@@ -2,6 +2,7 @@
 // decimal places from the range, zero for rounding noise, the 14-character
 // cut, user texts, inscriptions, time-of-day and date/time labels, and what a
 // whole axis plans to show and record.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,8 @@ TEST(DUrezaLabels, DecimalPlacesFromTheRange) {
         }
     }
     EXPECT_EQ(LogDecPlaces(-2, 1000, 0.01L), 3);  // a reversed axis uses its smaller end
+    EXPECT_EQ(LogDecPlaces(-2, 1e-100L, 1), 12);  // never more than DecPlace allows
+    EXPECT_EQ(LinearDecPlaces(-2, std::numeric_limits<long double>::quiet_NaN(), 1), -1);
 }
 
 TEST(DUrezaLabels, NumericAndLogLabels) {

@@ -2,6 +2,7 @@
 // calendar ticks, the values an axis records, and windows so narrow against
 // their distance from zero that a running tick value would never advance.
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -276,6 +277,42 @@ TEST(DUrezaTicks, DateTimeWindowsWithoutScale) {
     EXPECT_EQ(DateTimeTicks(-693593, 3000000, 3).Status, dsValid);
     EXPECT_EQ(DateTimeTicks(100, 100 + 2e-5L, 3).Status, dsBelowSecond);
     EXPECT_EQ(DateTimeTicks(100, 100 + 4e-5L, 3).Status, dsValid);
+}
+
+}  // namespace
+}  // namespace kro::DUreza
+
+namespace kro::DUreza {
+namespace {
+
+// Whatever window an axis gets (huge, tiny, reversed, not a number, past the
+// calendar), planning its scale ends, throws nothing and records at most 50
+// values.
+TEST(DUrezaScalePlan, AnyWindowGivesAFiniteScale) {
+    const long double inf = std::numeric_limits<long double>::infinity();
+    const long double nan = std::numeric_limits<long double>::quiet_NaN();
+    const long double ends[] = {0,          1e-300L,       -1e-300L, 1e-100L, 1,      -1,
+                                1e10L,      1e10L + 1e-9L, -1e10L,   3e6L,    1e300L, -1e300L,
+                                2958465.5L, -693593,       inf,      -inf,    nan};
+    for (long double lo : ends)
+        for (long double hi : ends)
+            for (int kind = 0; kind < 3; ++kind)
+                for (int flags = 0; flags < 8; ++flags) {
+                    TScaleInput in;
+                    in.Lo = lo;
+                    in.Hi = hi;
+                    in.Kind = static_cast<TScaleKind>(kind);
+                    in.Log = flags & 1;
+                    in.IsX = flags & 2;
+                    in.Axis.DecPlace = (flags & 4) ? -2 : 1;
+                    in.Axis.MinTick = 2 + flags;
+                    TScalePlan p;
+                    ASSERT_NO_THROW(p = PlanScale(in))
+                        << static_cast<double>(lo) << ".." << static_cast<double>(hi) << " kind "
+                        << kind << " flags " << flags;
+                    ASSERT_LE(p.Table.size(), 50u);
+                    ASSERT_LE(p.Ticks.size(), static_cast<std::size_t>(kMaxTicks + kMaxShortTicks));
+                }
 }
 
 }  // namespace

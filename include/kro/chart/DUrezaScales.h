@@ -190,7 +190,9 @@ TDateTicks DateTimeTicks(long double lo, long double hi, std::int32_t minTick);
 
 // The platform date/time format of a label: the time part for the time
 // resolutions, the date part (day, month and year in DateOrder; month-scale
-// labels leave out the day, year-scale labels show the year only).
+// labels leave out the day, year-scale labels show the year only). Month
+// names are the platform's short month names ("mmm"); separators are written
+// as literal text, so the platform's own separators never replace them.
 std::string DateFormatOf(const TDTSettings& s, TDTResolution r);
 std::string TimeFormatOf(const TDTSettings& s, TDTResolution r);
 
