@@ -342,7 +342,9 @@ protected:
     void RepaintIfAuto();
     // Clears both tick tables, then draws the x scale and the y scale of the
     // control face onto Canvas (each unless its label type is ftNoScales),
-    // recording their ticks.
+    // recording their ticks, and the axis names. Uses the canvas' pen, brush
+    // and font as they are (the face sets the scale colour, a clear brush and
+    // the chart font).
     void DrawScales(platform::TCanvas& Canvas);
 
     // ======== Painting internals (DUreza_paint*.cpp) ========
