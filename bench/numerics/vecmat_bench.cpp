@@ -6,7 +6,7 @@
 
 #include <Eigen/Dense>
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdint>
 #include <numeric>
@@ -17,12 +17,19 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// Thread CPU time: on a shared machine wall time mostly measures the other
+// processes, and both sides run on this thread.
+struct Clock {
+    using time_point = double;
+    static double now() {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+    }
+};
 using RowMajor = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
 
-double Seconds(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double>(b - a).count();
-}
+double Seconds(Clock::time_point a, Clock::time_point b) { return b - a; }
 
 // A well-conditioned random matrix in both forms: the identity plus noise
 // scaled by 1/sqrt(n) keeps every eigenvalue near 1, so the determinant of a

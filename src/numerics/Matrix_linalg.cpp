@@ -1,6 +1,8 @@
 // Matrix product, determinant, LU factors and inversion of TMatrix.
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <tuple>
 #include <new>
 #include <vector>
 
@@ -56,7 +58,13 @@ double TMatrix::Determinant() const {
     // Row exchanges make any regular matrix factorisable; each flips the sign.
     // Only a singular matrix meets an exactly zero pivot.
     std::vector<std::size_t> swaps;
-    if (!matrix_detail::LuFactor(lu.data(), n, swaps, matrix_detail::PivotRule{})) return 0.0;
+    if (!matrix_detail::LuFactor(lu.data(), n, swaps, matrix_detail::PivotRule{})) {
+        // A pivot that is not a number comes from a NaN or an infinity in
+        // the matrix, which has no determinant; 0 is kept for singular ones.
+        for (double x : data_)
+            if (!std::isfinite(x)) return std::numeric_limits<double>::quiet_NaN();
+        return 0.0;
+    }
     double det = 1.0;
     for (std::size_t i = 0; i < n; ++i) {
         det *= lu[i * n + i];
@@ -77,7 +85,24 @@ bool TMatrix::LUdecomposition(TMatrix* L, TMatrix* U) const {
     } catch (const std::bad_alloc&) {
         return false;
     }
-    if (!L->Resize(n, n) || !U->Resize(n, n)) return false;
+    // Storage for both targets first, so that running out of memory leaves
+    // both as they were; then they are reshaped without further allocation.
+    std::vector<double> lFresh, uFresh;
+    const bool lSized = L->cols_ == n && L->rows_ == n, uSized = U->cols_ == n && U->rows_ == n;
+    try {
+        const std::size_t count = static_cast<std::size_t>(n) * static_cast<std::size_t>(n);
+        if (!lSized) lFresh.resize(count);
+        if (!uSized) uFresh.resize(count);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (auto [t, sized, fresh] : {std::tuple{L, lSized, &lFresh}, std::tuple{U, uSized, &uFresh}}) {
+        if (sized) continue;
+        t->data_.swap(*fresh);
+        t->cols_ = n;
+        t->rows_ = n;
+        t->Changed();
+    }
     L->Fill(0.0);
     // U receives a copy and the factors are built in it, element by element
     // through SetVal: every write notifies, as for any copy. A factorisation

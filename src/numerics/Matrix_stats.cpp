@@ -90,12 +90,25 @@ bool TMatrix::Quartiles(std::int32_t lowColumn, std::int32_t lowRow, std::int32_
     return true;
 }
 
+namespace {
+
+template <class Visit>
+bool IsConstantLine(Visit&& visit) {
+    return vecmat_detail::ScanSpread(visit).constant;
+}
+
+}  // namespace
+
 void TMatrix::StandardizeColumns(kro::Vector::TVector* means, kro::Vector::TVector* stdDevs) {
     for (std::int32_t c = 1; c <= cols_; ++c) {
         const Rect rc{c, 1, c, rows_};
         double mean = 0.0;
         double variance = 0.0;
         vecmat_detail::RangeMeanVar(RectVisitor(data_.data(), cols_, rc), rows_, mean, variance);
+        // A constant line stays as it is and reports deviation 0, whatever
+        // its length (the short-line convention of variance 1 would centre
+        // it to zeros): value = standardised * deviation + mean holds.
+        if (IsConstantLine(RectVisitor(data_.data(), cols_, rc))) variance = 0.0;
         const double dev = std::sqrt(variance);
         if (variance > 0.0) {
             for (std::int32_t r = 1; r <= rows_; ++r) At(c, r) = (At(c, r) - mean) / dev;
@@ -112,6 +125,7 @@ void TMatrix::StandardizeRows(kro::Vector::TVector* means, kro::Vector::TVector*
         double mean = 0.0;
         double variance = 0.0;
         vecmat_detail::RangeMeanVar(RectVisitor(data_.data(), cols_, rc), cols_, mean, variance);
+        if (IsConstantLine(RectVisitor(data_.data(), cols_, rc))) variance = 0.0;
         const double dev = std::sqrt(variance);
         if (variance > 0.0) {
             for (std::int32_t c = 1; c <= cols_; ++c) At(c, r) = (At(c, r) - mean) / dev;

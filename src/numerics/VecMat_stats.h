@@ -96,7 +96,10 @@ void RangeMeanVar(Visit&& visit, std::int64_t n, double& mean, double& variance)
         sd2 += d * d;
     });
     const double nd = static_cast<double>(n);
-    variance = std::max(0.0, (sd2 - sd * sd / nd) / (nd - 1.0));
+    // Clamped at 0 from below only: data holding a NaN or an infinity (or
+    // whose sum overflows) has no variance, and must not look constant.
+    const double v = (sd2 - sd * sd / nd) / (nd - 1.0);
+    variance = v < 0.0 ? 0.0 : v;
 }
 
 // Population skewness and excess kurtosis; 0 and 0 for constant data (a

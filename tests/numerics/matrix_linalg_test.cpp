@@ -68,6 +68,10 @@ TEST(MatrixDeterminant, KnownValues) {
     TMatrix notSquare(3, 2);
     notSquare.Fill(1);
     EXPECT_EQ(notSquare.Determinant(), 0.0);
+    // A NaN is not a zero pivot: no determinant rather than "singular".
+    TMatrix withNaN(2, 2);
+    SetRows(withNaN, {{NAN, 1}, {0, 1}});
+    EXPECT_TRUE(std::isnan(withNaN.Determinant()));
 }
 
 TEST(MatrixDeterminant, OfAProductIsTheProductOfDeterminants) {

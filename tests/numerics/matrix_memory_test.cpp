@@ -285,11 +285,20 @@ TEST(MatrixMemory, EveryFailedAllocationIsReportedAndChangesNothing) {
             det = x.Determinant();
         }
         EXPECT_EQ(det, FailingAllocation::Fired() ? 0.0 : 5.0);
+        L.SetVal(1, 1, 42);
+        U.SetVal(1, 1, 43);
+        int factorChanges = 0;
+        L.OnChange = U.OnChange = [&](kro::platform::TObject*) { ++factorChanges; };
         {
             FailingAllocation fail(k);
             factored = x.LUdecomposition(&L, &U);
         }
         EXPECT_EQ(factored, !FailingAllocation::Fired());
+        if (!factored) {  // neither factor touched, neither notified
+            EXPECT_EQ(GetRows(L), (Rows{{42}}));
+            EXPECT_EQ(GetRows(U), (Rows{{43}}));
+            EXPECT_EQ(factorChanges, 0);
+        }
         {
             FailingAllocation fail(k);
             inverted = x.Invert();

@@ -80,28 +80,38 @@ TEST(MatrixStandardize, ColumnsGetMeanZeroAndDeviationOne) {
     EXPECT_EQ(devs.GetVal(3), 0.0);
 }
 
-TEST(MatrixStandardize, ShortLinesHaveDeviationOneAndAreOnlyCentred) {
-    // Fewer than three values: the variance convention gives 1, so each line
-    // is centred on its mean, a constant one as well, and reports 1.
+TEST(MatrixStandardize, ShortLinesHaveDeviationOneAndConstantLinesStay) {
+    // Fewer than three values: the variance convention gives 1, so a line is
+    // centred on its mean and reports 1. A constant line of any length stays
+    // as it is and reports 0, so value = standardised * deviation + mean.
     TMatrix m(1, 1);
     SetRows(m, {{1, 4}, {5, 5}});
     TVector means(2), devs(2);
     m.StandardizeRows(&means, &devs);
-    EXPECT_EQ(GetRows(m), (Rows{{-1.5, 1.5}, {0, 0}}));
+    EXPECT_EQ(GetRows(m), (Rows{{-1.5, 1.5}, {5, 5}}));
     EXPECT_EQ(means.GetVal(1), 2.5);
     EXPECT_EQ(means.GetVal(2), 5);
     EXPECT_EQ(devs.GetVal(1), 1);
-    EXPECT_EQ(devs.GetVal(2), 1);
+    EXPECT_EQ(devs.GetVal(2), 0);
     TMatrix col(1, 1);
     SetRows(col, {{0.3}, {0.3}});
-    col.StandardizeColumns(&means, nullptr);
-    EXPECT_EQ(GetRows(col), (Rows{{0}, {0}}));
+    col.StandardizeColumns(&means, &devs);
+    EXPECT_EQ(GetRows(col), (Rows{{0.3}, {0.3}}));
     EXPECT_EQ(means.GetVal(1), 0.3);
-    // A three-value constant row stays as it is with deviation 0.
+    EXPECT_EQ(devs.GetVal(1), 0);
     SetRows(m, {{0.1, 0.1, 0.1}});
     m.StandardizeRows(nullptr, &devs);
     EXPECT_EQ(GetRows(m), (Rows{{0.1, 0.1, 0.1}}));
     EXPECT_EQ(devs.GetVal(1), 0.0);
+    // A longer row is scaled by its deviation (sample variance 4 here); a
+    // row holding a NaN has no deviation and is left alone.
+    SetRows(m, {{1, 3, 5}, {1, NAN, 3}});
+    m.StandardizeRows(&means, &devs);
+    const Rows got = GetRows(m);
+    EXPECT_EQ(got[0], (std::vector<double>{-1, 0, 1}));
+    EXPECT_EQ(devs.GetVal(1), 2);
+    EXPECT_EQ(got[1][0], 1);
+    EXPECT_TRUE(std::isnan(devs.GetVal(2)));
 }
 
 TEST(MatrixHistogram, CountsColumnsThenRowsWithoutClamping) {

@@ -44,6 +44,16 @@ TEST(VectorStats, MeanVarIsTheSampleVarianceAndOneBelowThreeValues) {
         EXPECT_DOUBLE_EQ(mean, c.mean);
         EXPECT_DOUBLE_EQ(var, c.variance);
     }
+    // Data with a NaN or an infinity has no variance: NaN, never 0 (which
+    // would pass for constant data).
+    for (const std::vector<double>& xs : {std::vector<double>{1, NAN, 3},
+                                          std::vector<double>{1, INFINITY, 3}}) {
+        TVector v(1);
+        Set(v, xs);
+        double mean = 0, var = 0;
+        v.MeanVar(1, 3, mean, var);
+        EXPECT_TRUE(std::isnan(var)) << xs[1];
+    }
 }
 
 TEST(VectorStats, ConstantDataHasZeroVarianceAndNoSkew) {
