@@ -218,3 +218,37 @@ TEST_F(BackgroundImage, NameKeepsThePathOnlyWhenAsked) {
 
 }  // namespace
 }  // namespace kro::DUreza::test
+
+namespace kro::DUreza::test {
+namespace {
+
+// Without a spacing the grid lies on the ticks the scales recorded.
+TEST_F(ChartPaint, GridFollowsTheTickTables) {
+    TDUreza c;
+    c.SetRange(0, 0, 10, 5);
+    c.SetShortTicksX(false);
+    c.SetGridColor(kBlue);
+    c.SetGridStyle(gsLines);
+    ASSERT_GT(c.GetTickCountX(), 2);
+    ASSERT_GT(c.GetTickCountY(), 2);
+    const auto& d = c.DataBmp();
+    std::vector<int> want, got;
+    for (int i = 1; i <= c.GetTickCountX(); ++i) {
+        std::int32_t px, py;
+        c.R2M(c.GetTickPosX(i), 0, px, py);
+        if (px - 50 > 0 && px - 50 < 179) want.push_back(px - 50);  // inside the frame
+    }
+    for (int x = 1; x < 179; ++x)
+        if (d.GetPixel(x, 1) == kBlue) got.push_back(x);
+    EXPECT_EQ(got, want);
+    for (int i = 1; i <= c.GetTickCountY(); ++i) {
+        std::int32_t px, py;
+        c.R2M(0, c.GetTickPosY(i), px, py);
+        if (py - 16 > 0 && py - 16 < 111) {
+            EXPECT_EQ(d.GetPixel(90, py - 16), kBlue) << i;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kro::DUreza::test
