@@ -49,6 +49,9 @@ void TDUreza::Paint() {
         ConstructDataBmp(dataBmp_.Canvas(), 0, 0, List().First());
         chartBmp_.Canvas().Draw(f.LRim, f.TRim, dataBmp_);
         DrawFinish(0, 0, chartBmp_);
+        // Everything is on the picture now: incremental drawing adds only
+        // what comes after, instead of drawing the whole list again.
+        List().SetFirstUndrawn(List().Last());
     } catch (const std::exception& e) {
         ReportPaintError(e.what());
     }

@@ -10,62 +10,63 @@ TPointMapper::TPointMapper(const TMapping& m)
       kx_(static_cast<double>(m.KX)),
       ox_(static_cast<double>(m.OX)),
       ky_(static_cast<double>(m.KY)),
-      oy_(static_cast<double>(m.OY)) {}
+      oy_(static_cast<double>(m.OY)),
+      linX_(!m.LogX),
+      linY_(!m.LogY) {}
 
-TMappedPoint TPointMapper::FromPixels(long double rx, long double ry) {
+namespace {
+std::int32_t Clamped(long double r, bool& far) {
+    const std::int32_t q = PixelFromReal(r);
+    const std::int32_t p = std::clamp(q, -kCanvasLimit, kCanvasLimit);
+    if (p != q) far = true;
+    return p;
+}
+}  // namespace
+
+TMappedPoint TPointMapper::FromPixels(double rx, double ry) {
     TMappedPoint p;
-    p.RX = rx, p.RY = ry;
-    const std::int32_t x = PixelFromReal(rx), y = PixelFromReal(ry);
-    p.Far = x > kCanvasLimit || x < -kCanvasLimit || y > kCanvasLimit || y < -kCanvasLimit;
-    p.X = std::clamp(x, -kCanvasLimit, kCanvasLimit);
-    p.Y = std::clamp(y, -kCanvasLimit, kCanvasLimit);
+    p.Pixels = true;
+    p.A = rx, p.B = ry;
+    p.X = Clamped(rx, p.Far);
+    p.Y = Clamped(ry, p.Far);
     return p;
 }
 
-namespace {
-
-// The double result is R2M's pixel unless the value lies within rounding
-// noise of a half pixel: the product and the sum each lose at most an ulp
-// of their magnitudes, far less than this margin.
-inline bool FastRound(double k, double o, double w, std::int32_t& p, long double& r) {
-    const double kw = k * w;
-    const double v = kw + o;
-    if (!(std::fabs(v) < kCanvasLimit)) return false;
-    const double fl = std::floor(v);
-    const double f = v - fl;
-    const double tol = (std::fabs(kw) + std::fabs(o)) * 1e-12 + 1e-12;
-    if (std::fabs(f - 0.5) <= tol) return false;
-    p = static_cast<std::int32_t>(f < 0.5 ? fl : fl + 1);
-    r = v;
-    return true;
-}
-
-}  // namespace
-
-bool TPointMapper::exactAxis(bool yAxis, double v, std::int32_t& p, long double& r) const {
+void TPointMapper::RealAxis(bool yAxis, double v, long double& r) const {
     const bool logAxis = yAxis ? m_.LogY : m_.LogX;
     if (logAxis && !(v > kLogFloor)) {
         if (yAxis)
             r = m_.Range.LoY > m_.Range.HiY ? 0 : m_.Height;
         else
             r = m_.Range.LoX > m_.Range.HiX ? m_.Width : 0;
-    } else {
-        const long double w = logAxis ? std::log(static_cast<long double>(v)) : v;
-        r = yAxis ? m_.KY * w + m_.OY : m_.KX * w + m_.OX;
+        return;
     }
-    const std::int32_t q = PixelFromReal(r);
-    p = std::clamp(q, -kCanvasLimit, kCanvasLimit);
-    return q == p;
+    const long double w = logAxis ? std::log(static_cast<long double>(v)) : v;
+    r = yAxis ? m_.KY * w + m_.OY : m_.KX * w + m_.OX;
 }
 
-bool TPointMapper::mapX(double x, std::int32_t& px, long double& rx) const {
-    if (!m_.LogX && FastRound(kx_, ox_, x, px, rx)) return true;
-    return exactAxis(false, x, px, rx);
+TMappedPoint TPointMapper::Exact(double x, double y) const {
+    TMappedPoint p;
+    p.A = x, p.B = y;
+    long double rx, ry;
+    RealAxis(false, x, rx);
+    RealAxis(true, y, ry);
+    p.X = Clamped(rx, p.Far);
+    p.Y = Clamped(ry, p.Far);
+    return p;
 }
 
-bool TPointMapper::mapY(double y, std::int32_t& py, long double& ry) const {
-    if (!m_.LogY && FastRound(ky_, oy_, y, py, ry)) return true;
-    return exactAxis(true, y, py, ry);
+void TPointMapper::Real(const TMappedPoint& p, long double& rx, long double& ry) const {
+    if (p.Pixels) {
+        rx = p.A, ry = p.B;
+        return;
+    }
+    if (!p.Far) {  // on the canvas: where its pixel is drawn
+        rx = p.X, ry = p.Y;
+        return;
+    }
+    RealAxis(false, p.A, rx);
+    RealAxis(true, p.B, ry);
 }
 
 bool ClipSegment(long double& ax, long double& ay, long double& bx, long double& by,

@@ -25,8 +25,8 @@ class TPainter {
 public:
     TPainter(TCanvas& c, const TItemScene& s, TPoint pen)
         : c_(c), s_(s), map_(s.Map) {
-        pen_ = TPointMapper::FromPixels(static_cast<long double>(pen.X) - s.ShiftX,
-                                        static_cast<long double>(pen.Y) - s.ShiftY);
+        pen_ = TPointMapper::FromPixels(static_cast<double>(pen.X) - s.ShiftX,
+                                        static_cast<double>(pen.Y) - s.ShiftY);
     }
 
     void Draw(const TDrawCan& it) {
@@ -142,7 +142,9 @@ private:
     // A strip segment with an end beyond the canvas bound: only its visible
     // part is drawn, on its true line.
     void FarSegment(const TMappedPoint& a, const TMappedPoint& b) {
-        long double ax = a.RX, ay = a.RY, bx = b.RX, by = b.RY;
+        long double ax, ay, bx, by;
+        map_.Real(a, ax, ay);
+        map_.Real(b, bx, by);
         if (!ClipSegment(ax, ay, bx, by, s_.Visible)) {
             Flush();
             n_ = 0;
@@ -163,11 +165,10 @@ private:
     }
 
     TMappedPoint Relative(const TDrawCan& it) const {
-        const long double dx = RoundPixels(it.X), dy = RoundPixels(it.Y);
-        if (!pen_.Far)
-            return TPointMapper::FromPixels(static_cast<long double>(pen_.X) + dx,
-                                            static_cast<long double>(pen_.Y) + dy);
-        return TPointMapper::FromPixels(pen_.RX + dx, pen_.RY + dy);
+        long double x, y;
+        map_.Real(pen_, x, y);
+        return TPointMapper::FromPixels(static_cast<double>(x + RoundPixels(it.X)),
+                                        static_cast<double>(y + RoundPixels(it.Y)));
     }
 
     // A segment drawn alone: the end pixel is left out, as LineTo does.
@@ -341,7 +342,12 @@ void DrawItems(TCanvas& c, const TItemScene& s, const TItemList& list, PDrawCan 
     TPainter painter(c, s, pen);
     if (start == list.First()) {
         // The whole list: the block walk streams through memory.
-        list.ForEach([&](const TDrawCan& it) { painter.Draw(it); });
+        list.ForEach([&](const TDrawCan& it) {
+            // Items lie in blocks in list order: fetching a few ahead keeps
+            // the walk from waiting on memory (a prefetch never faults).
+            __builtin_prefetch(&it + 8);
+            painter.Draw(it);
+        });
     } else {
         for (PDrawCan p = start; p != nullptr && p != list.Last(); p = p->next()) painter.Draw(*p);
     }

@@ -1,6 +1,8 @@
 // Painting items: the pixel rules of every kind, line strips, classes,
 // relative moves, far coordinates and incremental drawing.
 #include <cmath>
+#include <limits>
+#include <random>
 
 #include "chart/PaintFixture.h"
 
@@ -317,6 +319,59 @@ TEST_F(ChartPaint, BlackAndWhiteDrawsItemsInBlackOnWhite) {
     EXPECT_EQ(c.DataPixel(10, 10), kBlack);
     EXPECT_EQ(c.DataPixel(20, 20), kWhite);
     EXPECT_EQ(c.DataPixel(60, 60), kBlack);
+}
+
+}  // namespace
+}  // namespace kro::DUreza::test
+
+namespace kro::DUreza::test {
+namespace {
+
+// The painter's double-precision mapping must give R2M's pixels exactly,
+// half-pixel ties (rounded to even) and far values included.
+TEST(ChartPaintMapping, MapperGivesTheR2MPixels) {
+    struct Case {
+        const char* name;
+        TRange range;
+        bool logX, logY;
+    } cases[] = {
+        {"pixel units", {0, 0, 180, 112}, false, false},
+        {"odd window", {-3.7, 1e-3, 11.1, 2e-3}, false, false},
+        {"logarithmic", {1e-2, 1, 1e5, 1e9}, true, true},
+    };
+    std::mt19937 rng(5);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TChartFrame f;
+        const TMapping m = ComputeMapping(f, k.range, k.logX, k.logY);
+        const TPointMapper mapper(m);
+        const double lo = static_cast<double>(k.range.LoX), hi = static_cast<double>(k.range.HiX);
+        const double ylo = static_cast<double>(k.range.LoY), yhi = static_cast<double>(k.range.HiY);
+        std::uniform_real_distribution<double> u(-0.5, 1.5);
+        for (int i = 0; i < 20000; ++i) {
+            double x = lo + (hi - lo) * u(rng), y = ylo + (yhi - ylo) * u(rng);
+            if (i % 4 == 0) x = lo + (hi - lo) * (std::floor(u(rng) * 180) + 0.5) / 180;  // ties
+            if (i % 97 == 0) x = 1e12 * u(rng), y = -1e15 * u(rng);                         // far
+            std::int32_t px, py;
+            R2M(m, x, y, px, py);
+            const TMappedPoint p = mapper.Map(x, y);
+            ASSERT_EQ(p.X, std::clamp(px, -kCanvasLimit, kCanvasLimit)) << x;
+            ASSERT_EQ(p.Y, std::clamp(py, -kCanvasLimit, kCanvasLimit)) << y;
+            ASSERT_EQ(p.Far, px != p.X || py != p.Y);
+        }
+    }
+}
+
+TEST(ChartPaintMapping, ClipKeepsTheSlope) {
+    long double ax = 0, ay = 0, bx = 4e9L, by = 2e9L;
+    ASSERT_TRUE(ClipSegment(ax, ay, bx, by, {-10, -10, 100, 100}));
+    EXPECT_EQ(ax, 0);
+    EXPECT_EQ(bx, 100);
+    EXPECT_EQ(by, 50);
+    long double cx = -1e9L, cy = 200, dx = 1e9L, dy = 200;
+    EXPECT_FALSE(ClipSegment(cx, cy, dx, dy, {-10, -10, 100, 100}));
+    long double nx = std::numeric_limits<long double>::quiet_NaN(), ny = 0, ex = 5, ey = 5;
+    EXPECT_FALSE(ClipSegment(nx, ny, ex, ey, {-10, -10, 100, 100}));
 }
 
 }  // namespace

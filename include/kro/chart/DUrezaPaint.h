@@ -143,14 +143,15 @@ private:
 // The bound every mapped coordinate is clamped to before it reaches a canvas.
 inline constexpr std::int32_t kCanvasLimit = 30000;
 
-// A mapped point: the real control-pixel position (extended, so that even
-// the farthest world value stays finite) and R2M's pixel clamped to
-// +-kCanvasLimit. Far: the real position lies beyond the clamp, so the
-// integer pixel no longer lies on the true line through the point.
+// A mapped point: R2M's pixel clamped to +-kCanvasLimit. Far: the true
+// position lies beyond the clamp, so the clamped pixel no longer lies on
+// the true line through the point; A and B then give the true position
+// (world coordinates, or control pixels when Pixels is set) for clipping.
 struct TMappedPoint {
-    long double RX = 0, RY = 0;
     std::int32_t X = 0, Y = 0;
     bool Far = false;
+    bool Pixels = false;
+    double A = 0, B = 0;
 };
 
 // Maps world points as R2M does, but in double precision on linear axes,
@@ -161,20 +162,40 @@ class TPointMapper {
 public:
     explicit TPointMapper(const TMapping& m);
     TMappedPoint Map(double x, double y) const {
-        TMappedPoint p;
-        if (!mapX(x, p.X, p.RX)) p.Far = true;
-        if (!mapY(y, p.Y, p.RY)) p.Far = true;
-        return p;
+        std::int32_t px, py;
+        if (linX_ && linY_ && FastRound(kx_, ox_, x, px) && FastRound(ky_, oy_, y, py)) {
+            TMappedPoint p;
+            p.X = px, p.Y = py, p.A = x, p.B = y;
+            return p;
+        }
+        return Exact(x, y);
     }
-    // A position already in control pixels (relative moves).
-    static TMappedPoint FromPixels(long double rx, long double ry);
+    // A position in control pixels (relative moves).
+    static TMappedPoint FromPixels(double rx, double ry);
+    // The true control-pixel position of p, in extended precision.
+    void Real(const TMappedPoint& p, long double& rx, long double& ry) const;
 
 private:
-    bool mapX(double x, std::int32_t& px, long double& rx) const;
-    bool mapY(double y, std::int32_t& py, long double& ry) const;
-    bool exactAxis(bool yAxis, double v, std::int32_t& p, long double& r) const;
+    // R2M's rounding of k * w + o when double arithmetic decides it: the
+    // product and the sum each lose at most an ulp of their magnitudes,
+    // far less than the margin kept from a half pixel.
+    static bool FastRound(double k, double o, double w, std::int32_t& p) {
+        const double kw = k * w;
+        const double v = kw + o;
+        if (!(v < kCanvasLimit && v > -kCanvasLimit)) return false;
+        const double fl = static_cast<double>(static_cast<std::int32_t>(v) - (v < 0 ? 1 : 0));
+        const double f = v - fl;
+        const double tol = ((kw < 0 ? -kw : kw) + (o < 0 ? -o : o)) * 1e-12 + 1e-12;
+        const double d = f - 0.5;
+        if ((d < 0 ? -d : d) <= tol) return false;
+        p = static_cast<std::int32_t>(fl) + (f < 0.5 ? 0 : 1);
+        return true;
+    }
+    TMappedPoint Exact(double x, double y) const;
+    void RealAxis(bool yAxis, double v, long double& r) const;
     TMapping m_;
     double kx_, ox_, ky_, oy_;
+    bool linX_, linY_;
 };
 
 // A rectangle in real control pixels (inclusive bounds).

@@ -1,0 +1,200 @@
+// Chart painting: a full Paint of an 800 x 600 chart holding 1,000,000
+// items (line strips, short lines, marks) against Qt's aliased
+// QPainter::drawPolyline drawing the same mapped segments on an image of the
+// same size, and ShowGrafNewOnly after appending 1,000 items to that chart.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <ctime>
+#include <random>
+#include <vector>
+
+#include "kro/chart/DUreza.h"
+
+namespace {
+
+using kro::DUreza::TDUreza;
+
+constexpr int kW = 800, kH = 600;
+constexpr int kStrips = 10, kStripPoints = 60000;  // 600,000 strip points
+constexpr int kLines = 200000, kMarks = 200000 - kStrips;
+
+double CpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// A measured signal: damped oscillations with a little noise, a million
+// values over 800 pixels, as a chart of a long recording shows them.
+double Signal(int strip, int i, std::mt19937& rng) {
+    std::normal_distribution<double> noise(0, 0.002);
+    const double t = static_cast<double>(i) / kStripPoints;
+    return strip + 0.4 * std::exp(-2 * t) * std::sin(40 * t + strip) + noise(rng);
+}
+
+void Fill(TDUreza& c) {
+    std::mt19937 rng(11);
+    c.SetBounds(0, 0, kW, kH);
+    c.SetAutoRedraw(false);
+    for (int s = 0; s < kStrips; ++s) {
+        c.SetDataColor(0x000080 + s * 0x101000);
+        c.MoveTo(0, Signal(s, 0, rng));
+        for (int i = 1; i < kStripPoints; ++i)
+            c.DrawTo(static_cast<double>(i) / kStripPoints, Signal(s, i, rng));
+    }
+    std::uniform_real_distribution<double> x(0, 1), y(-1, kStrips), d(-0.004, 0.004);
+    c.SetDataColor(0x008000);
+    for (int i = 0; i < kLines; ++i) {
+        const double x0 = x(rng), y0 = y(rng);
+        c.Line(x0, y0, x0 + d(rng), y0 + d(rng) * 10);
+    }
+    c.SetDataColor(0xFF0000);
+    for (int i = 0; i < kMarks; ++i) c.MarkAt(x(rng), y(rng), 0);
+    c.SetRange(0, -1, 1, kStrips);
+    c.SetAutoRedraw(true);
+}
+
+TDUreza& Chart() {
+    static TDUreza* chart = [] {
+        auto* c = new TDUreza;
+        Fill(*c);
+        return c;
+    }();
+    return *chart;
+}
+
+// The same picture for Qt: every strip as one polyline, every line as a
+// polyline of two points, every mark as a point, mapped beforehand (the
+// mapping is not timed for Qt).
+struct QtScene {
+    std::vector<std::vector<QPoint>> strips;
+    std::vector<QPoint> lines, marks;
+};
+
+QtScene MapForQt(TDUreza& c) {
+    QtScene s;
+    const int dx = -c.GetLRim(), dy = -c.GetTRim();
+    auto map = [&](double x, double y) {
+        std::int32_t px, py;
+        c.R2M(x, y, px, py);
+        return QPoint(px + dx, py + dy);
+    };
+    for (auto* p = c.GetFirstItemLL(); p != c.List().Last(); p = p->next()) {
+        switch (p->ElemType) {
+            case kro::DUreza::tkMoveTo:
+                s.strips.push_back({map(p->X, p->Y)});
+                break;
+            case kro::DUreza::tkLineto:
+                s.strips.back().push_back(map(p->X, p->Y));
+                break;
+            case kro::DUreza::tkLine:
+                s.lines.push_back(map(p->X, p->Y));
+                s.lines.push_back(map(p->X2(), p->Y2()));
+                break;
+            case kro::DUreza::tkMarkAt:
+                s.marks.push_back(map(p->X, p->Y));
+                break;
+            default:
+                break;
+        }
+    }
+    return s;
+}
+
+void QtDraw(QImage& img, const QtScene& s) {
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(Qt::black, 0));
+    for (const auto& strip : s.strips) p.drawPolyline(strip.data(), static_cast<int>(strip.size()));
+    for (std::size_t i = 0; i + 1 < s.lines.size(); i += 2) p.drawPolyline(&s.lines[i], 2);
+    p.drawPoints(s.marks.data(), static_cast<int>(s.marks.size()));
+}
+
+// Both in one benchmark so that the ratio comes from the same run.
+void FullPaintKroVsQt(benchmark::State& state) {
+    TDUreza& c = Chart();
+    c.Repaint();
+    const QtScene scene = MapForQt(c);
+    QImage img(c.DataBmp().GetWidth(), c.DataBmp().GetHeight(),
+               QImage::Format_ARGB32_Premultiplied);
+    double kro = 0, qt = 0;
+    for (auto _ : state) {
+        const double t0 = CpuSeconds();
+        c.Repaint();
+        const double t1 = CpuSeconds();
+        img.fill(Qt::white);
+        QtDraw(img, scene);
+        const double t2 = CpuSeconds();
+        kro += t1 - t0;
+        qt += t2 - t1;
+        benchmark::DoNotOptimize(img.pixel(1, 1) +
+                                 static_cast<unsigned>(c.FrontBuffer().GetPixel(1, 1)));
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["kro_ms"] = kro * 1000 / n;
+    state.counters["qt_ms"] = qt * 1000 / n;
+    state.counters["qt_over_kro"] = qt / kro;  // goal: at least 5
+}
+
+// kro alone, for profiling.
+void FullPaintKro(benchmark::State& state) {
+    TDUreza& c = Chart();
+    for (auto _ : state) {
+        c.Repaint();
+        benchmark::DoNotOptimize(c.FrontBuffer().GetPixel(1, 1));
+    }
+}
+
+// Incremental plotting: 1,000 new points on a chart of 1,000,000 items
+// cost what those points cost, not what the chart holds.
+void ShowGrafNewOnlyAfter1000(benchmark::State& state) {
+    TDUreza& c = Chart();
+    c.ShowGraf();  // everything drawn: only what comes next is new
+    double full = 0, added = 0;
+    int fulls = 0;
+    double x = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        c.SetAutoRedraw(false);
+        for (int i = 0; i < 1000; ++i) {
+            x += 1e-6;
+            c.DrawTo(x - 0.001, 4 + std::sin(x * 5000));
+        }
+        c.SetAutoRedraw(true);
+        state.ResumeTiming();
+        const double t0 = CpuSeconds();
+        c.ShowGrafNewOnly();
+        added += CpuSeconds() - t0;
+        if (fulls < 3) {  // a few full paints of the same chart for comparison
+            state.PauseTiming();
+            const double t1 = CpuSeconds();
+            c.Repaint();
+            full += CpuSeconds() - t1;
+            ++fulls;
+            state.ResumeTiming();
+        }
+    }
+    state.counters["new_only_ms"] = added * 1000 / static_cast<double>(state.iterations());
+    state.counters["full_paint_ms"] = full * 1000 / fulls;
+    state.counters["full_over_new_only"] =
+        (full / fulls) / (added / static_cast<double>(state.iterations()));
+}
+
+int Init() {
+    static int argc = 1;
+    static char arg0[] = "bench";
+    static char* argv[] = {arg0, nullptr};
+    static QGuiApplication app(argc, argv);
+    return 0;
+}
+const int gInit = Init();
+
+}  // namespace
+
+BENCHMARK(FullPaintKroVsQt)->Unit(benchmark::kMillisecond);
+BENCHMARK(FullPaintKro)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShowGrafNewOnlyAfter1000)->Unit(benchmark::kMicrosecond);
