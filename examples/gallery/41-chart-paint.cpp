@@ -161,8 +161,9 @@ std::string MakeBackground(const std::filesystem::path& dir) {
     TBitmap b(64, 64);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x)
-            b.SetPixel(x, y, RGB(static_cast<std::uint8_t>(235 + x / 8), 240,
-                                 static_cast<std::uint8_t>(255 - y / 4)));
+            b.SetPixel(x, y,
+                       RGB(static_cast<std::uint8_t>(235 + x / 8), 240,
+                           static_cast<std::uint8_t>(255 - y / 4)));
     const std::string path = (dir / "chart-background.bmp").string();
     b.SaveToFile(path);
     return path;
@@ -189,7 +190,8 @@ void Run(gallery::Context& ctx) {
     }
     const auto png = (ctx.outputDir / "chart-paint.png").string();
     page.SaveToFile(png);
-    ctx.out << "  " << charts.size() << " charts (line, log-log, date axis, marks 1..39, bars and "
+    ctx.out << "  " << charts.size()
+            << " charts (line, log-log, date axis, marks 1..39, bars and "
                "frames, labels with cross-hairs on a background picture) -> "
             << png << "\n";
     if (!ScriptedDialogs().Shown().empty())
@@ -205,8 +207,9 @@ void Run(gallery::Context& ctx) {
 #endif
 }
 
-const gallery::Registrar reg({"41-chart-paint", "Chart painting: lines, log axes, dates, marks, "
-                                                "bars, labels, cross-hairs, background",
+const gallery::Registrar reg({"41-chart-paint",
+                              "Chart painting: lines, log axes, dates, marks, "
+                              "bars, labels, cross-hairs, background",
                               Run});
 
 }  // namespace

@@ -21,7 +21,8 @@ void TDUreza::HookSettings() {
         backImageStale_ = true;
         RepaintIfAuto();
     };
-    for (TCrossHair& ch : crossHairs_) ch.OnChange = [this](platform::TObject*) { RepaintIfAuto(); };
+    for (TCrossHair& ch : crossHairs_)
+        ch.OnChange = [this](platform::TObject*) { RepaintIfAuto(); };
     for (TTextLabel& l : textLabels_) {
         l.Font().Assign(Font());  // labels start with the chart's font
         l.OnChange = [this](platform::TObject*) { RepaintIfAuto(); };
@@ -191,8 +192,8 @@ bool TDUreza::EnsureBackImage() {
     return backImageOk_;
 }
 
-void TDUreza::DrawBackgroundImage(TCanvas& c, std::int32_t offX, std::int32_t offY,
-                                  std::int32_t w, std::int32_t h) {
+void TDUreza::DrawBackgroundImage(TCanvas& c, std::int32_t offX, std::int32_t offY, std::int32_t w,
+                                  std::int32_t h) {
     const std::int32_t iw = backImage_.GetWidth(), ih = backImage_.GetHeight();
     switch (backGndImg_.GetFillMode()) {
         case bfSimple:
@@ -237,8 +238,7 @@ void TDUreza::ConstructDataBmp(TCanvas& Canvas, std::int32_t OffX, std::int32_t 
     scene.ShiftY = OffY - f.TRim;
     // Far segments are cut to the data area with room for the widest pen.
     constexpr long double kMargin = 300;
-    scene.Visible = {f.LRim - kMargin, f.TRim - kMargin,
-                     f.Width - f.RRim - f.ShadowWidth + kMargin,
+    scene.Visible = {f.LRim - kMargin, f.TRim - kMargin, f.Width - f.RRim - f.ShadowWidth + kMargin,
                      f.Height - f.BRim - f.ShadowWidth + kMargin};
     scene.ClassVisib = &classVisib_;
     scene.Printer = printer;

@@ -31,8 +31,7 @@ std::vector<double> SpacedPositions(double lo, double hi, double step) {
 
 // Decade patterns: -1 the decades, -2 1, 2, 5 and -3 1..9 per decade.
 std::vector<double> DecadePositions(double lo, double hi, int pattern) {
-    static const double one[] = {1}, fifths[] = {1, 2, 5},
-                        all[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    static const double one[] = {1}, fifths[] = {1, 2, 5}, all[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
     const double* m = pattern == -1 ? one : pattern == -2 ? fifths : all;
     const int nm = pattern == -1 ? 1 : pattern == -2 ? 3 : 9;
     std::vector<double> out;

@@ -22,9 +22,8 @@ std::int32_t RoundPixels(double v) {
 }
 
 class TPainter {
-public:
-    TPainter(TCanvas& c, const TItemScene& s, TPoint pen)
-        : c_(c), s_(s), map_(s.Map) {
+  public:
+    TPainter(TCanvas& c, const TItemScene& s, TPoint pen) : c_(c), s_(s), map_(s.Map) {
         pen_ = TPointMapper::FromPixels(static_cast<double>(pen.X) - s.ShiftX,
                                         static_cast<double>(pen.Y) - s.ShiftY);
     }
@@ -82,7 +81,7 @@ public:
         return {CX(pen_), CY(pen_)};
     }
 
-private:
+  private:
     std::int32_t CX(const TMappedPoint& p) const { return p.X + s_.ShiftX; }
     std::int32_t CY(const TMappedPoint& p) const { return p.Y + s_.ShiftY; }
     TColor Ink(TColor c) const { return s_.BlackWhite ? platform::clBlack : c; }

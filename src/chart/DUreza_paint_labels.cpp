@@ -18,7 +18,8 @@ std::vector<std::string> SplitLines(const std::string& s) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t lf = s.find('\n', start);
-        std::string line = s.substr(start, lf == std::string::npos ? std::string::npos : lf - start);
+        std::string line =
+            s.substr(start, lf == std::string::npos ? std::string::npos : lf - start);
         if (!line.empty() && line.back() == '\r') line.pop_back();  // CR LF captions
         lines.push_back(std::move(line));
         if (lf == std::string::npos) break;
@@ -201,11 +202,13 @@ void TDUreza::CrossHairSetup(std::int32_t Index, TColor Color, TCrossHMode Mode,
 }
 
 double TDUreza::GetCHPosX(std::int32_t Index) const {
-    return Index >= 1 && Index <= 4 ? crossHairs_[static_cast<std::size_t>(Index - 1)].GetPosX() : 0;
+    return Index >= 1 && Index <= 4 ? crossHairs_[static_cast<std::size_t>(Index - 1)].GetPosX()
+                                    : 0;
 }
 
 double TDUreza::GetCHPosY(std::int32_t Index) const {
-    return Index >= 1 && Index <= 4 ? crossHairs_[static_cast<std::size_t>(Index - 1)].GetPosY() : 0;
+    return Index >= 1 && Index <= 4 ? crossHairs_[static_cast<std::size_t>(Index - 1)].GetPosY()
+                                    : 0;
 }
 
 void TDUreza::MoveCrossHair(std::int32_t Index, const double* x, const double* y) {
@@ -231,7 +234,11 @@ void TDUreza::MoveCrossHair(std::int32_t Index, const double* x, const double* y
 void TDUreza::CrossHairSetPos(std::int32_t Index, double X, double Y) {
     MoveCrossHair(Index, &X, &Y);
 }
-void TDUreza::SetCHPosX(std::int32_t Index, double Value) { MoveCrossHair(Index, &Value, nullptr); }
-void TDUreza::SetCHPosY(std::int32_t Index, double Value) { MoveCrossHair(Index, nullptr, &Value); }
+void TDUreza::SetCHPosX(std::int32_t Index, double Value) {
+    MoveCrossHair(Index, &Value, nullptr);
+}
+void TDUreza::SetCHPosY(std::int32_t Index, double Value) {
+    MoveCrossHair(Index, nullptr, &Value);
+}
 
 }  // namespace kro::DUreza

@@ -32,8 +32,8 @@ void DrawItems(platform::TCanvas& c, const TItemScene& s, const TItemList& list,
 
 // Mark `type` centred on canvas pixel (x, y) in colour `color`. The pen is
 // the caller's (vector marks are outlined with it); the brush is changed.
-void DrawMark(platform::TCanvas& c, std::int32_t x, std::int32_t y, std::uint8_t type,
-              TColor color, bool printer);
+void DrawMark(platform::TCanvas& c, std::int32_t x, std::int32_t y, std::uint8_t type, TColor color,
+              bool printer);
 
 // The font at `size` points as it looks on the screen; on a printer canvas
 // its resolution is then switched to the printer's, keeping the pixel size

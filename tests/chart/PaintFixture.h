@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/Pixels.h"
 #include "kro/chart/DUreza.h"
 #include "kro/platform/Dialogs.h"
+#include "support/Pixels.h"
 
 namespace kro::DUreza::test {
 
@@ -18,7 +18,7 @@ constexpr TColor kRed = platform::clRed, kGreen = platform::clLime, kBlue = plat
                  kBlack = platform::clBlack;
 
 class TPixelChart : public TDUreza {
-public:
+  public:
     TPixelChart() {
         // No scales: these pictures show the data area and the face alone.
         SetXLabType(ftNoScales);
@@ -33,7 +33,7 @@ public:
 };
 
 class ChartPaint : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { platform::ScriptedDialogs().Clear(); }
 };
 

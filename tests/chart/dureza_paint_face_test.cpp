@@ -147,7 +147,7 @@ TEST_F(ChartPaint, SettersRepaintOnlyWithAutoRedraw) {
 }
 
 class BackgroundImage : public ChartPaint {
-protected:
+  protected:
     kro::test::TempDir dir;
     std::string Picture(TColor colour, const char* name = "bg.bmp") {
         platform::TBitmap b = kro::test::Filled(4, 4, colour);

@@ -115,9 +115,15 @@ TEST_F(ChartPaint, RelativeLinesIncludeTheirEndPixel) {
     c.MoveToRelPix(0, -3);  // pixels: up on the screen
     c.DrawToRelPix(0, -2);
     c.Repaint();
-    EXPECT_EQ(PixelsOf(c.DataBmp(), kRed),
-              (std::vector<platform::TPoint>{{15, 97}, {15, 98}, {15, 99}, {10, 102}, {11, 102},
-                                             {12, 102}, {13, 102}, {14, 102}, {15, 102}}));
+    EXPECT_EQ(PixelsOf(c.DataBmp(), kRed), (std::vector<platform::TPoint>{{15, 97},
+                                                                          {15, 98},
+                                                                          {15, 99},
+                                                                          {10, 102},
+                                                                          {11, 102},
+                                                                          {12, 102},
+                                                                          {13, 102},
+                                                                          {14, 102},
+                                                                          {15, 102}}));
 }
 
 TEST_F(ChartPaint, LineContinuesTheStripFromItsEnd) {
@@ -175,7 +181,7 @@ TEST_F(ChartPaint, FrameStylesColourTheirCorners) {
         c.SetFillColor(kGreen);
         c.RectFrame(10, 10, 30, 30, k.style, kBlue, kYellow);
         c.Repaint();
-        const platform::TPoint at[] = {{10, 102}, {10, 82}, {30, 82}, {30, 102}, {10, 92},
+        const platform::TPoint at[] = {{10, 102}, {10, 82}, {30, 82},  {30, 102}, {10, 92},
                                        {20, 82},  {30, 92}, {20, 102}, {11, 83}};
         std::string got;
         for (int i = 0; i < 9; ++i) {
@@ -190,7 +196,7 @@ TEST_F(ChartPaint, FrameStylesColourTheirCorners) {
 TEST_F(ChartPaint, EllipseFitsItsBoxAndFlatOnesAreLines) {
     TPixelChart c;
     c.SetFillColor(kGreen);
-    c.Ellipse(40, 50, 10, 5);  // box 30..50 x 57..67, exclusive
+    c.Ellipse(40, 50, 10, 5);   // box 30..50 x 57..67, exclusive
     c.Ellipse(100, 50, 10, 0);  // flat: a line 90..110
     c.Repaint();
     const auto box = kro::test::BoundingBox(c.DataBmp());
@@ -221,8 +227,8 @@ TEST_F(ChartPaint, TextItemsAreAlignedOnTheirPoint) {
         const auto pts = PixelsOf(c.DataBmp(), kRed);
         ASSERT_FALSE(pts.empty());
         int l = 1000, r = -1, t = 1000, b = -1;
-        for (auto p : pts) l = std::min(l, p.X), r = std::max(r, p.X), t = std::min(t, p.Y),
-                           b = std::max(b, p.Y);
+        for (auto p : pts)
+            l = std::min(l, p.X), r = std::max(r, p.X), t = std::min(t, p.Y), b = std::max(b, p.Y);
         EXPECT_GE(l, k.minLeft);
         EXPECT_LE(l, k.maxLeft);
         EXPECT_GE(r, k.minRight);
@@ -250,13 +256,15 @@ TEST_F(ChartPaint, FarLinesKeepTheirSlope) {
         void (*add)(TDUreza&);
     } cases[] = {
         {"line", [](TDUreza& c) { c.Line(20, 20, 20 + 2e7, 20 + 1e7); }},
-        {"strip", [](TDUreza& c) {
+        {"strip",
+         [](TDUreza& c) {
              c.MoveTo(20, 20);
              c.DrawTo(20 + 2e7, 20 + 1e7);
              c.DrawTo(20 + 2e7, 20 - 1e7);
          }},
         {"both ends far", [](TDUreza& c) { c.Line(20 - 2e7, 20 - 1e7, 20 + 2e7, 20 + 1e7); }},
-        {"relative", [](TDUreza& c) {
+        {"relative",
+         [](TDUreza& c) {
              c.MoveTo(20, 20);
              c.DrawToRelPix(2000000000, -1000000000);
          }},
@@ -351,7 +359,7 @@ TEST(ChartPaintMapping, MapperGivesTheR2MPixels) {
         for (int i = 0; i < 20000; ++i) {
             double x = lo + (hi - lo) * u(rng), y = ylo + (yhi - ylo) * u(rng);
             if (i % 4 == 0) x = lo + (hi - lo) * (std::floor(u(rng) * 180) + 0.5) / 180;  // ties
-            if (i % 97 == 0) x = 1e12 * u(rng), y = -1e15 * u(rng);                         // far
+            if (i % 97 == 0) x = 1e12 * u(rng), y = -1e15 * u(rng);                       // far
             std::int32_t px, py;
             R2M(m, x, y, px, py);
             const TMappedPoint p = mapper.Map(x, y);

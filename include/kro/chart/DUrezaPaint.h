@@ -36,7 +36,7 @@ enum TTxtLblMode : std::uint8_t { tlOff, tlsimple, tlBox, tlUnderline, tlShadow 
 // The picture file behind the data area. Without IncludePath only the file
 // name is kept (the file is then looked up in the working directory).
 class TBakGndImg : public platform::TPersistent {
-public:
+  public:
     const std::string& GetName() const { return name_; }
     void SetName(const std::string& v);
     bool GetIncludePath() const { return includePath_; }
@@ -48,7 +48,7 @@ public:
 
     platform::TNotifyEvent OnChange;
 
-private:
+  private:
     void Changed();
     std::string name_;
     bool includePath_ = false;
@@ -57,7 +57,7 @@ private:
 
 // One of the chart's four cross-hairs, at a world position.
 class TCrossHair : public platform::TPersistent {
-public:
+  public:
     double GetPosX() const { return posX_; }
     void SetPosX(double v);
     double GetPosY() const { return posY_; }
@@ -75,7 +75,7 @@ public:
 
     platform::TNotifyEvent OnChange;
 
-private:
+  private:
     void Changed();
     double posX_ = 0, posY_ = 0;
     TColor color_ = platform::clBlack;
@@ -88,7 +88,7 @@ private:
 // coordinates when AttachToData is set, else in control pixels; it is the
 // bottom of the text block, left, right or middle by Alignment.
 class TTextLabel : public platform::TPersistent {
-public:
+  public:
     TTextLabel();
     double GetPosX() const { return posX_; }
     void SetPosX(double v);
@@ -123,7 +123,7 @@ public:
 
     platform::TNotifyEvent OnChange;
 
-private:
+  private:
     void Changed();
     double posX_ = 0, posY_ = 0;
     bool attach_ = true;
@@ -159,7 +159,7 @@ struct TMappedPoint {
 // differently (a value within rounding noise of a half pixel, or beyond
 // the clamp). The pixels are therefore always R2M's.
 class TPointMapper {
-public:
+  public:
     explicit TPointMapper(const TMapping& m);
     TMappedPoint Map(double x, double y) const {
         std::int32_t px, py;
@@ -175,7 +175,7 @@ public:
     // The true control-pixel position of p, in extended precision.
     void Real(const TMappedPoint& p, long double& rx, long double& ry) const;
 
-private:
+  private:
     // R2M's rounding of k * w + o when double arithmetic decides it: the
     // product and the sum each lose at most an ulp of their magnitudes,
     // far less than the margin kept from a half pixel.
