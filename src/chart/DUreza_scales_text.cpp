@@ -5,6 +5,7 @@
 
 #include "kro/chart/DUrezaScales.h"
 #include "kro/platform/TextFile.h"
+#include "runtime/DecimalDigits.h"
 
 namespace kro::DUreza {
 
@@ -31,11 +32,27 @@ std::string TwoDigits(long long v) {
     return s;
 }
 
+// Fixed notation rounded half away from zero on the exact binary value, as
+// the library's other number texts are (0.125 with 2 decimals is "0.13",
+// -0.5 with none is "-1"); a value that rounds to zero has no sign.
+std::string FixedLabel(double v, std::int32_t width, std::int32_t decimals) {
+    if (!std::isfinite(v)) return platform::Str(static_cast<long double>(v), width, decimals);
+    std::string digits = platform::detail::roundToPlace(std::fabs(v), -decimals);
+    if (digits.size() <= static_cast<std::size_t>(decimals))
+        digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
+    const bool zero = digits.find_first_not_of('0') == std::string::npos;
+    std::string s = (v < 0 && !zero) ? "-" : "";
+    s += digits.substr(0, digits.size() - static_cast<std::size_t>(decimals));
+    if (decimals > 0) s += '.' + digits.substr(digits.size() - static_cast<std::size_t>(decimals));
+    if (width > 0 && s.size() < static_cast<std::size_t>(width))
+        s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
+    return s;
+}
+
 }  // namespace
 
 std::string RCSpecStrf(double Value, std::int32_t Width, std::int32_t DecPlaces) {
-    if (DecPlaces != -1)
-        return platform::Str(static_cast<long double>(Value), Width, std::max(DecPlaces, 0));
+    if (DecPlaces != -1) return FixedLabel(Value, Width, std::max(DecPlaces, 0));
     std::string s = platform::Str(static_cast<long double>(Value), Width + 2, -1);
     const std::size_t e = s.find('E');
     // NaN and infinities have no exponent to shorten.
@@ -95,6 +112,14 @@ std::string NumericTickLabel(long double t, long double lo, long double hi, std:
         s = RCSpecStrf(0, 1, d);
     else
         s = d != 0 ? "0.0" : "0";
+    // Labels are cut to 14 characters. Cutting decimals is harmless, but a
+    // cut through the point or the whole digits would show another number
+    // (1e15 as "10000000000000"): such a label is written with an exponent.
+    if (s.size() > kMaxLabelLen && d >= 0) {
+        const std::size_t point = s.find('.');
+        if (point == std::string::npos || point + 1 >= kMaxLabelLen)
+            s = RCSpecStrf(static_cast<double>(t), 1, -1);
+    }
     return Cut(std::move(s), kMaxLabelLen);
 }
 
@@ -105,7 +130,10 @@ std::string LogTickLabel(long double t, long double lo, long double hi, std::int
         if (fixed.size() <= kMaxLabelLen && !(showsZero && t != 0)) return fixed;
         return Cut(RCSpecStrf(static_cast<double>(t), 1, -1), kMaxLabelLen);
     }
-    return NumericTickLabel(t, lo, hi, d);
+    // Exponent labels: a decade is never zero, so the linear axes' rule that
+    // treats values tiny against the range as a missed zero does not apply.
+    (void)lo, (void)hi;
+    return Cut(RCSpecStrf(static_cast<double>(t), 1, -1), kMaxLabelLen);
 }
 
 std::string TimeTickLabel(long double seconds, long double lo, long double hi, bool subSecond,

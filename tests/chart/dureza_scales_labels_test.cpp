@@ -32,6 +32,11 @@ TEST(DUrezaLabels, RCSpecStrfLayouts) {
         {1e300, 1, -1, "********"},  // exponent of three digits: overflow
         {-3e-150, 1, -1, "********"},
         {6.02e23, 12, -1, " 6.02000E+23"},
+        // Fixed notation rounds ties half away from zero, like strf.
+        {0.125, 1, 2, "0.13"},
+        {2.5, 1, 0, "3"},
+        {-0.5, 1, 0, "-1"},
+        {-0.04, 1, 1, "0.0"},  // rounds to zero: no sign
     };
     for (const Case& c : cases)
         EXPECT_EQ(RCSpecStrf(c.v, c.width, c.dec), c.want) << c.v << " " << c.width << " " << c.dec;
@@ -106,6 +111,12 @@ TEST(DUrezaLabels, NumericAndLogLabels) {
     EXPECT_EQ(LogTickLabel(1e-5L, 1e-6L, 1, 1), " 1.0E-05");
     EXPECT_EQ(LogTickLabel(0.01L, 0.01L, 10, 3), "0.010");
     EXPECT_EQ(LogTickLabel(1e5L, 1, 1e6L, -1), " 1.0E+05");
+    // Small decades on a wide log axis are not rounding noise.
+    EXPECT_EQ(LogTickLabel(1e-10L, 1e-10L, 1e7L, -1), " 1.0E-10");
+    EXPECT_EQ(LogTickLabel(1e-20L, 1e-20L, 1, -1), " 1.0E-20");
+    // A cut through the whole digits would show another number: exponent.
+    EXPECT_EQ(NumericTickLabel(1e15L, 0, 3e15L, 0), " 1.0E+15");
+    EXPECT_EQ(NumericTickLabel(1e12L, 0, 3e12L, 1), " 1.0E+12");
 }
 
 TEST(DUrezaLabels, TimeOfDayLabels) {
