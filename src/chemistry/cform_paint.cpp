@@ -15,11 +15,14 @@ namespace {
 using platform::TBitmap;
 using platform::TRect;
 
-// Where the drawn strip (columns up to `used`) of the text bitmap goes in a
-// result `width` wide: left aligned it stays in place, right aligned it ends
-// at the right edge, centred it sits in the middle; a strip wider than the
-// result keeps its right end (right) or its middle (centre). Source and
-// target are always of one size, so the text is never stretched.
+// Where the drawn strip of the text bitmap goes in a result `width` wide.
+// The pen starts at column 1, so the strip is columns 1..used-1 (column 0 is
+// never drawn on). Left aligned it stays in place. A strip that fits is
+// placed to end at the right edge (right) or to start at (width - used) div
+// 2 (centre); one wider than the result keeps its right end (right) or its
+// middle (centre), cut to the result's width. The target always has the
+// source's size: a target one column wider than its source, as the anchors
+// alone would give, would stretch the text by a column.
 struct Placement {
     TRect source;
     TRect target;
@@ -30,14 +33,15 @@ Placement place(platform::TAlignment alignment, std::int32_t used, std::int32_t 
     switch (alignment) {
         case platform::taRightJustify:
             if (used > width) return {{used - width, 1, used, height}, {0, 1, width, height}};
-            return {{0, 1, used, height}, {width - used, 1, width, height}};
+            return {{1, 1, used, height}, {width - used + 1, 1, width, height}};
         case platform::taCenter:
             if (used > width) {
                 const std::int32_t from = (used - width) / 2;
                 return {{from, 1, from + width, height}, {0, 1, width, height}};
+            } else {
+                const std::int32_t from = (width - used) / 2;
+                return {{1, 1, used, height}, {from, 1, from + used - 1, height}};
             }
-            return {{0, 1, used, height},
-                    {(width - used) / 2, 1, (width - used) / 2 + used, height}};
         default:
             return {{1, 1, used, height}, {1, 1, used, height}};
     }

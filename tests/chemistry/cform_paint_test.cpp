@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,53 @@ TEST(cformPaint, IsotopeMassRaisedAndCountLowered) {
     EXPECT_EQ(extentOf(b, pf::clSilver).right, specialRight + widthOf(m, small, "1"));
 }
 
+// Top and bottom rows of the ink of `s` drawn with its cell's top at row 0,
+// in the control's font at a point size.
+std::pair<int, int> inkRows(const TMolForm& m, int size, const std::string& s) {
+    constexpr int offset = 10;  // room above, so nothing is cut
+    pf::TBitmap probe(100, 80);
+    probe.Canvas().Brush().SetColor(pf::clWhite);
+    probe.Canvas().FillRect({0, 0, 100, 80});
+    probe.Canvas().Font().Assign(m.Font());
+    probe.Canvas().Font().SetSize(size);
+    probe.Canvas().Brush().SetStyle(pf::bsClear);
+    probe.Canvas().TextOut(0, offset, s);
+    const Extent e = extentOf(probe, pf::clWhite);
+    return {e.top - offset, e.bottom - offset};
+}
+
+// Absolute rows for one font (Arial 12, so the small size is 11): the mass
+// cell starts at row 0, the symbol cell at height div 5 and the count cell
+// at height div 4 + 11; the ink of each lies where its glyphs put it in
+// such a cell.
+TEST(cformPaint, AbsoluteRowsOfMassSymbolAndCount) {
+    TMolForm m;
+    m.Font().SetName("Arial");
+    m.Font().SetSize(12);
+    m.SetWidth(200);
+    m.SetAlignment(pf::taLeftJustify);
+    m.SetMolFormula("13C H4");
+    ASSERT_EQ(smallSizeOf(m), 11);
+    const int h = m.GetHeight();
+    const pf::TBitmap& b = m.FrontBuffer();
+    const int xC = 1 + widthOf(m, 11, "13"), xH = xC + widthOf(m, 12, "C");
+    const int xCount = xH + widthOf(m, 12, "H"), xEnd = xCount + widthOf(m, 11, "4");
+    const Extent mass = extentOf(b, pf::clSilver, 1, xC);
+    const Extent c = extentOf(b, pf::clSilver, xC, xH);
+    const Extent count = extentOf(b, pf::clSilver, xCount, xEnd);
+    const auto [massTop, massBottom] = inkRows(m, 11, "13");
+    const auto [cTop, cBottom] = inkRows(m, 12, "C");
+    const auto [countTop, countBottom] = inkRows(m, 11, "4");
+    ASSERT_GT(massTop, 0);  // row 0 is not copied: the ink must start below it
+    EXPECT_EQ(mass.top, massTop);
+    EXPECT_EQ(mass.bottom, massBottom);
+    EXPECT_EQ(c.top, h / 5 + cTop);
+    EXPECT_EQ(c.bottom, h / 5 + cBottom);
+    EXPECT_EQ(count.top, h / 4 + 11 + countTop);
+    EXPECT_EQ(count.bottom, h / 4 + 11 + countBottom);
+    EXPECT_LT(count.bottom, h);  // the lowered count is not cut off
+}
+
 TEST(cformPaint, DeuteriumShownAsDOrAsTheIsotopeOfHydrogen) {
     TMolForm d, h;
     for (TMolForm* m : {&d, &h}) {
@@ -141,11 +190,11 @@ TEST(cformPaint, AlignmentModes) {
     EXPECT_LT(r.right, w);
     EXPECT_GE(c.left, (w - used) / 2);
     EXPECT_LT(c.right, (w - used) / 2 + used);
-    // Pixel for pixel the same text: right = left moved by w - used - 1 (the
-    // left-aligned text starts at column 1, the others place column 0 of the
-    // strip).
+    // Pixel for pixel the same text: column 1 of the strip, where the
+    // left-aligned text starts, lands at w - used + 1 (right, so the strip's
+    // last column is the control's last) or at (w - used) div 2 (centre).
     for (const auto& [picture, shift] :
-         {std::pair{&right, w - used}, std::pair{&centre, (w - used) / 2}}) {
+         {std::pair{&right, w - used}, std::pair{&centre, (w - used) / 2 - 1}}) {
         for (int y = 1; y < left.GetHeight(); ++y)
             for (int x = 1; x < used; ++x)
                 ASSERT_EQ(picture->FrontBuffer().GetPixel(x + shift, y),

@@ -23,3 +23,5 @@ expect_cas("7732-185" 2 "kro: not a CAS registry number: '7732-185'\n")
 expect_cas("7732-18-55" 2 "kro: not a CAS registry number: '7732-18-55'\n")
 expect_cas("77x2-18-5" 2 "kro: not a CAS registry number: '77x2-18-5'\n")
 expect_cas("99999999999" 2 "kro: CAS number too large: '99999999999'\n")
+# A negative number is no registry number.
+expect_cas("-50000" 2 "kro: not a CAS registry number: '-50000'\n")

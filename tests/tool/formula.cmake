@@ -19,11 +19,16 @@ expect_run(ARGS "C6H12O6" RC 0 OUT
   "formula: 12C6 1H12 16O6\nnominal weight: 180\nchemical weight: 180.159\nexact mass: 180.06339\n")
 expect_run(ARGS "U F6" RC 0 OUT
   "formula: 238U1 19F6\nnominal weight: 352\nchemical weight: 352.020\nexact mass: 352.04125\n")
-# Deuterium: chemically weighed as hydrogen, no exact mass tabulated.
+# Isotopes other than the principal one: chemically weighed as the element,
+# and the exact mass (as the exact-mass search sums it) weighs them as the
+# principal isotope, which a note on stderr says.
 expect_run(ARGS "D2O" RC 0 OUT
-  "formula: 2D2 16O\nnominal weight: 20\nchemical weight: 18.015\nexact mass: unknown (no exact mass tabulated for D)\n")
+  "formula: 2D2 16O\nnominal weight: 20\nchemical weight: 18.015\nexact mass: 18.01056\n"
+  ERR "^kro: note: the exact mass counts D as the principal isotope of its element\n$")
 expect_run(ARGS "13C H4" RC 0 OUT
-  "formula: 13C1 1H4\nnominal weight: 17\nchemical weight: 16.043\nexact mass: unknown (no exact mass tabulated for 13C)\n")
+  "formula: 13C1 1H4\nnominal weight: 17\nchemical weight: 16.043\nexact mass: 16.03130\n"
+  ERR "^kro: note: the exact mass counts 13C as the principal isotope of its element\n$")
+expect_run(ARGS "C6H12O6" RC 0 ERR "^$")
 
 # Unreadable texts: one line, exit 1.
 expect_run(ARGS "CH4" RC 1 ERR "^kro: cannot read the formula at 'CH4' [^\n]*\n$")
@@ -35,6 +40,12 @@ expect_run(RC 2 ERR "^kro: formula needs")
 # Searches: every solution in search order.
 expect_run(ARGS --search 16 --bounds C:0-10,H:0-22 --nominal RC 0 OUT "C H4\nH16\n")
 expect_run(ARGS --search 16 --bounds C:0-10,H:0-22 --nominal --check RC 0 OUT "C H4\n")
+# The options may come in any order.
+expect_run(ARGS --bounds C:0-10,H:0-22 --nominal --search 16 RC 0 OUT "C H4\nH16\n")
+expect_run(ARGS --check --bounds C:0-10,H:0-22 --search 16 --nominal RC 0 OUT "C H4\n")
+expect_run(ARGS --nominal --bounds C:0-10 RC 2 ERR "^kro: --tol, --bounds, --nominal and --check need --search MASS\n$")
+expect_run(ARGS C6 --nominal RC 2 ERR "need --search MASS")
+expect_run(ARGS --search 16 --bounds C:0-10 C6 RC 2 ERR "^kro: unknown argument 'C6'")
 expect_run(ARGS --search 180.0634 --tol 0.001 --bounds C:0-12,H:0-24,O:0-8 RC 0 OUT "C6 H12 O6\n")
 expect_run(ARGS --search 17 --bounds 13C:0-2,H:0-4,D:0-2 --nominal RC 0 OUT "13C H4\n13C H2 D\n13C D2\n")
 expect_run(ARGS --search 5 --bounds C:0-10 --nominal RC 1 OUT "")

@@ -1,5 +1,6 @@
 // kro formula: read a molecular formula and print its weights, or search the
 // formulas of a given mass.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -62,20 +63,22 @@ int showFormula(const std::string& text) {
     std::cout << "formula: " << trimmed(kro::cform::AsString(rec, 1)) << "\n";
     std::cout << "nominal weight: " << kro::cform::NominalMolWgt(rec) << "\n";
     std::cout << "chemical weight: " << fixed(kro::cform::ChemMolWgt(rec), 3) << "\n";
-    // Exact masses are tabulated for the principal isotopes only; for any
-    // other isotope an exact mass would be a guess, so none is printed.
+    // The exact mass is the one the exact-mass search matches: every atom
+    // weighs the exact mass of its element's principal isotope. Only those
+    // are tabulated, so another isotope (13C, D) is counted as the principal
+    // one; the user is told so on stderr, and stdout keeps its one value.
     double exact = 0.0;
-    std::string unknown;
+    std::string other;
     for (int i = 1; i <= rec.NumAtoms; ++i) {
-        if (!principal(rec.AtNum[i], rec.AtWgt[i]) && unknown.empty())
-            unknown = kro::cform::ChemElem(rec.AtNum[i], rec.AtWgt[i], 1,
-                                           rec.AtNum[i] == 1 && rec.AtWgt[i] == 2 ? 0 : 1);
+        if (!principal(rec.AtNum[i], rec.AtWgt[i]) && other.empty())
+            other = kro::cform::ChemElem(rec.AtNum[i], rec.AtWgt[i], 1,
+                                         rec.AtNum[i] == 1 && rec.AtWgt[i] == 2 ? 0 : 1);
         exact += kro::CData::ExactAtWeight(rec.AtNum[i]) * rec.AtCnt[i];
     }
-    if (unknown.empty())
-        std::cout << "exact mass: " << fixed(exact, 5) << "\n";
-    else
-        std::cout << "exact mass: unknown (no exact mass tabulated for " << unknown << ")\n";
+    std::cout << "exact mass: " << fixed(exact, 5) << "\n";
+    if (!other.empty())
+        std::cerr << "kro: note: the exact mass counts " << other
+                  << " as the principal isotope of its element\n";
     return 0;
 }
 
@@ -173,9 +176,18 @@ int search(const kro_tool::Args& args) {
     return found > 0 ? 0 : 1;
 }
 
+bool isOption(const std::string& a) {
+    return a.size() > 2 && a[0] == '-' && a[1] == '-';
+}
+
 int run(const kro_tool::Args& args) {
     if (args.empty()) throw kro_tool::UsageError("formula needs a formula text or --search");
-    if (args[0] == "--search") return search(args);
+    // The search options may come in any order; any option means a search.
+    if (std::any_of(args.begin(), args.end(), isOption)) {
+        if (std::find(args.begin(), args.end(), "--search") == args.end())
+            throw kro_tool::UsageError("--tol, --bounds, --nominal and --check need --search MASS");
+        return search(args);
+    }
     if (args.size() != 1)
         throw kro_tool::UsageError(
             "give the formula as one argument, e.g. kro formula \"C6 H12 O6\"");
@@ -187,11 +199,13 @@ const kro_tool::Registrar reg(
      "  kro formula TEXT\n"
      "      parse a molecular formula (\"C6H12O6\", \"13C H4\", \"D2O\") and print\n"
      "      it with isotope masses, its nominal and chemical weight and exact mass\n"
+     "      (the exact mass weighs every atom as its element's principal isotope)\n"
      "  kro formula --search MASS [--tol TOL] --bounds C:0-60,H:0-120,...\n"
      "              [--nominal] [--check]\n"
      "      print every formula of the given exact mass (within TOL, default\n"
      "      0.05) or nominal mass, in search order; --check drops formulas with\n"
-     "      more hydrogen and halogens than 2C+N+2. Exits 1 when there is none.\n",
+     "      more hydrogen and halogens than 2C+N+2. The options may come in any\n"
+     "      order. Exits 1 when there is none.\n",
      run});
 
 }  // namespace

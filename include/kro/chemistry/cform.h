@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,16 +22,37 @@ namespace kro::cform {
 // A formula holds at most this many parts (element, isotope mass, count).
 inline constexpr std::int32_t MaxFormParts = 20;
 
-// Twenty byte fields addressed 1..20. An index outside 1..20 is a
-// programming error and throws std::out_of_range instead of touching
-// neighbouring memory.
+// Twenty byte fields addressed 1..20. Like every formula routine, the
+// fields never raise: an index outside 1..20 reads 0, and a write to it is
+// ignored (it goes nowhere, so no neighbouring field or memory changes).
 class TFormulaBytes {
   public:
-    std::uint8_t& operator[](std::int32_t i) { return v_.at(static_cast<std::size_t>(i - 1)); }
-    std::uint8_t operator[](std::int32_t i) const { return v_.at(static_cast<std::size_t>(i - 1)); }
+    // One field as an assignable value; a field outside 1..20 reads 0 and
+    // drops what is written to it.
+    class Ref {
+      public:
+        Ref(const Ref&) = default;
+        operator std::uint8_t() const { return p_ ? *p_ : std::uint8_t{0}; }
+        Ref& operator=(std::uint8_t v) {
+            if (p_) *p_ = v;
+            return *this;
+        }
+        // Copies the value, as an assignment between two fields should.
+        Ref& operator=(const Ref& other) { return *this = static_cast<std::uint8_t>(other); }
+
+      private:
+        friend class TFormulaBytes;
+        explicit Ref(std::uint8_t* p) : p_(p) {}
+        std::uint8_t* p_;
+    };
+
+    Ref operator[](std::int32_t i) { return Ref(inRange(i) ? &v_[index(i)] : nullptr); }
+    std::uint8_t operator[](std::int32_t i) const { return inRange(i) ? v_[index(i)] : 0; }
     bool operator==(const TFormulaBytes&) const = default;
 
   private:
+    static bool inRange(std::int32_t i) { return i >= 1 && i <= MaxFormParts; }
+    static std::size_t index(std::int32_t i) { return static_cast<std::size_t>(i - 1); }
     std::array<std::uint8_t, MaxFormParts> v_{};
 };
 
