@@ -1,3 +1,5 @@
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include "kro/chemistry/CData.h"
@@ -49,6 +51,36 @@ TEST(CDataNames, NamesWithHighBytesAreRefused) {
     EXPECT_EQ(CompressChemName("\xe4thyl"), "");
     EXPECT_EQ(CompressChemName("Methyl\xff"), "");
     EXPECT_EQ(CompressChemName(bytes({128})), "");
+}
+
+// The dictionary entry by entry, typed from the reference list: entry k
+// (0-based) is coded by the byte 128 + k.
+TEST(CDataNames, EveryDictionaryEntryHasItsCode) {
+    // clang-format off
+    const char* const entries[] = {
+    "benzoyl", "deutero", "methoxy", "hydroxy", "bicyclo", "aldehyd", "phospho", "carboxy",
+    "mercapt", "salicyl", "benzyl", "methyl", "propyl", "naphth", "ethoxy", "sulfid",
+    "phenyl", "acetyl", "formyl", "anthra", "chinon", "pentyl", "heptyl", "saeure",
+    "nitril", "nitrid", "phosph", "sulfon", "pyrrol", "phthal", "styrol", "erythr",
+    "butyl", "ethyl", "indol", "nitro", "amino", "chlor", "ether", "fluor",
+    "allyl", "tetra", "penta", "hepta", "furan", "hydro", "cyano", "hexyl",
+    "octyl", "epoxy", "cyclo", "ester", "inden", "pyren", "lacto", "menth",
+    "silic", "quino", "piper", "malon", "stear", "xanth", "xylol", "vinyl",
+    "ortho", "ammon", "thren", "alpha", "gamma", "gluc", "brom", "imid",
+    "mono", "hexa", "octa", "nona", "deca", "glyc", "thio", "carb",
+    "oxim", "dien", "semi", "acid", "tolu", "tert", "anil", "para",
+    "meta", "acet", "pyri", "oxid", "amid", "amin", "phen", "benz",
+    "oxal", "keto", "prop", "tere", "prog", "terp", "quin", "meth",
+    "imin", "fruc", "ilid", "hydr", "beta", "oxy", "per", "ose",
+    "oyl", "iod", "lin", "sil", "tri", "iso", "oxo", "bis",
+    "azo", "yl", "on", "en", "an", "ol", "di", "in",
+    };
+    // clang-format on
+    ASSERT_EQ(std::size(entries), 128u);
+    for (int k = 0; k < 128; ++k) {
+        SCOPED_TRACE(entries[k]);
+        EXPECT_EQ(DeCompressChemName(bytes({128 + k})), entries[k]);
+    }
 }
 
 TEST(CDataNames, DecompressionExpandsEveryCode) {
