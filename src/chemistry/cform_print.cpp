@@ -1,7 +1,4 @@
 // Printing formulas.
-#include <algorithm>
-#include <vector>
-
 #include "kro/chemistry/CData.h"
 #include "kro/chemistry/cform.h"
 
@@ -17,24 +14,33 @@ std::string ChemElem(std::int32_t atomicNumber, std::int32_t isotopeMass, std::i
     return symbol + countText;
 }
 
+namespace {
+
+// Whether part i (of one atom, printed in mode 1) must say its count. The
+// parser reads digits after a symbol and a blank as that symbol's count, so
+// the mass that starts the next printed part is read as part i's count. That
+// is harmless only when the mass is 1 and the part after it then defaults to
+// mass 1: ordinary hydrogen, "13C 1H4 ". Before anything else ("238U 19F6 ",
+// which would read as U19 F6) the count 1 is written out: "238U1 19F6 ".
+bool needsCountOne(const TFormulaRec& rec, std::int32_t i) {
+    for (std::int32_t j = i + 1; j <= rec.NumAtoms; ++j) {
+        if (rec.AtNum[j] < 1 || rec.AtNum[j] > CData::MaxAtomicNumber || rec.AtCnt[j] < 1)
+            continue;  // prints nothing
+        return !(rec.AtNum[j] == 1 && rec.AtWgt[j] == 1);
+    }
+    return false;
+}
+
+}  // namespace
+
 std::string AsString(const TFormulaRec& rec, std::int32_t mode) {
     if (rec.NumAtoms < 1 || rec.NumAtoms > MaxFormParts) return {};
     const auto m = static_cast<std::uint8_t>(mode == 1 ? 1 : 0);
-    std::vector<std::string> printed;
-    for (std::int32_t i = 1; i <= rec.NumAtoms; ++i)
-        printed.push_back(ChemElem(rec.AtNum[i], rec.AtWgt[i], rec.AtCnt[i], m));
     std::string text;
-    for (std::size_t k = 0; k < printed.size(); ++k) {
-        text += printed[k];
-        // With masses shown, "238U 19F6" would read back as U19 F6: the
-        // parser takes digits after a symbol and a blank as its count. A
-        // part of one atom that has printed parts after it therefore says
-        // its count, so the text always reads back as the same formula.
-        const bool onlyOne = rec.AtCnt[static_cast<std::int32_t>(k) + 1] == 1;
-        if (m == 1 && onlyOne && !printed[k].empty() &&
-            std::any_of(printed.begin() + static_cast<std::ptrdiff_t>(k) + 1, printed.end(),
-                        [](const std::string& s) { return !s.empty(); }))
-            text += '1';
+    for (std::int32_t i = 1; i <= rec.NumAtoms; ++i) {
+        const std::string part = ChemElem(rec.AtNum[i], rec.AtWgt[i], rec.AtCnt[i], m);
+        text += part;
+        if (m == 1 && rec.AtCnt[i] == 1 && !part.empty() && needsCountOne(rec, i)) text += '1';
         text += ' ';
     }
     return text;

@@ -35,9 +35,13 @@ TEST(cformPrint, AsStringModes) {
         const char* mode1;
     };
     const Case cases[] = {
-        {"H2O", "H2 O ", "1H2 16O "},         {"D2O", "D2 O ", "2D2 16O "},
-        {"13C H4", "C H4 ", "13C1 1H4 "},     {"U F6", "U F6 ", "238U1 19F6 "},
-        {"C O H", "C O H ", "12C1 16O1 1H "}, {"CH4", "", ""},
+        {"H2O", "H2 O ", "1H2 16O "},
+        {"D2O", "D2 O ", "2D2 16O "},
+        {"13C H4", "C H4 ", "13C 1H4 "},
+        {"U F6", "U F6 ", "238U1 19F6 "},
+        {"C O H", "C O H ", "12C1 16O 1H "},
+        {"D H O", "D H O ", "2D 1H1 16O "},
+        {"CH4", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.formula);
@@ -53,8 +57,8 @@ TEST(cformPrint, AsStringModes) {
 // Mode 1 keeps the isotope masses and writes a count of one where a mass
 // follows, so it parses back into the same parts.
 TEST(cformPrint, ModeOneParsesBackIntoTheSameParts) {
-    for (const char* formula :
-         {"H2O", "13C6 H12 O6", "D2O", "3D H O", "C2 H5 37Cl", "U F6", "No"}) {
+    for (const char* formula : {"H2O", "13C6 H12 O6", "D2O", "3D H O", "C2 H5 37Cl", "U F6", "No",
+                                "C H", "C H O", "H D", "C C0 H"}) {
         SCOPED_TRACE(formula);
         const TFormulaRec rec = parsed(formula);
         EXPECT_EQ(parsed(AsString(rec, 1)), rec);

@@ -26,7 +26,7 @@ expect_run(ARGS "D2O" RC 0 OUT
   "formula: 2D2 16O\nnominal weight: 20\nchemical weight: 18.015\nexact mass: 18.01056\n"
   ERR "^kro: note: the exact mass counts D as the principal isotope of its element\n$")
 expect_run(ARGS "13C H4" RC 0 OUT
-  "formula: 13C1 1H4\nnominal weight: 17\nchemical weight: 16.043\nexact mass: 16.03130\n"
+  "formula: 13C 1H4\nnominal weight: 17\nchemical weight: 16.043\nexact mass: 16.03130\n"
   ERR "^kro: note: the exact mass counts 13C as the principal isotope of its element\n$")
 expect_run(ARGS "C6H12O6" RC 0 ERR "^$")
 

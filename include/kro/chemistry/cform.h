@@ -96,11 +96,11 @@ std::string ChemElem(std::int32_t atomicNumber, std::int32_t isotopeMass, std::i
                      std::uint8_t mode);
 
 // The parts printed by ChemElem one after another, each followed by one
-// blank ("H2 O ", mode 1 "1H2 16O "); empty when the record holds no parts.
-// Mode 1 output parses back into the same parts: since digits after a symbol
-// and a blank read as its count, a part of one atom that has printed parts
-// after it shows its count ("238U1 19F6 ", not "238U 19F6 ", which reads as
-// U19 F6).
+// blank ("H2 O ", mode 1 "1H2 16O ", "13C 1H4 "); empty when the record holds
+// no parts. Mode 1 output parses back into the same parts: since digits after
+// a symbol and a blank read as its count, a part of one atom followed by a
+// printed part other than ordinary hydrogen shows its count ("238U1 19F6 ",
+// not "238U 19F6 ", which reads as U19 F6).
 std::string AsString(const TFormulaRec& rec, std::int32_t mode);
 
 // Sum of the elements' natural weights; isotope masses are ignored, so D
