@@ -166,7 +166,7 @@ void TDUreza::ClearGraf() {
     List().Clear();
     // The data area starts afresh: its picture and the pen position where
     // incremental drawing would go on.
-    dataPenPos_ = {};
+    hasDataPen_ = false;
     if (dataBmp_.GetWidth() > 0) InitGraf(dataBmp_.Canvas(), 0, 0);
     RepaintIfAuto();
 }

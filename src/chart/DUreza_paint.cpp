@@ -51,8 +51,12 @@ void TDUreza::Paint() {
         chartBmp_.Canvas().Draw(f.LRim, f.TRim, dataBmp_);
         DrawFinish(0, 0, chartBmp_);
         // Everything is on the picture now: incremental drawing adds only
-        // what comes after, instead of drawing the whole list again.
-        List().SetFirstUndrawn(List().Last());
+        // what comes after, instead of drawing the whole list again. A
+        // shared list has one such mark for the whole group, and another
+        // member's picture may lack what this one just drew, so it stays.
+        if (GetUseDataOf() == nullptr && GetSharerCount() == 0)
+            List().SetFirstUndrawn(List().Last());
+        lastPaintError_.clear();  // a failure that comes back is reported again
     } catch (const std::exception& e) {
         ReportPaintError(e.what());
     }
@@ -253,10 +257,14 @@ void TDUreza::ConstructDataBmp(TCanvas& Canvas, std::int32_t OffX, std::int32_t 
     // items continues where the last drawing on the data area stopped, so
     // that a line strip goes on from its last point.
     const bool onDataBmp = &Canvas == &dataBmp_.Canvas();
-    platform::TPoint penPos{OffX, OffY};
-    if (!fromFirst && onDataBmp) penPos = dataPenPos_;
+    TMappedPoint penPos = TPointMapper::FromPixels(static_cast<double>(OffX) - scene.ShiftX,
+                                                   static_cast<double>(OffY) - scene.ShiftY);
+    if (!fromFirst && onDataBmp && hasDataPen_) penPos = dataPenPos_;
     paint::DrawItems(Canvas, scene, List(), Start, penPos);
-    if (onDataBmp) dataPenPos_ = penPos;
+    if (onDataBmp) {
+        dataPenPos_ = penPos;
+        hasDataPen_ = true;
+    }
 
     DrawTextLabels(Canvas, OffX, OffY);
 

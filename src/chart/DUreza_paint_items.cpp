@@ -23,10 +23,8 @@ std::int32_t RoundPixels(double v) {
 
 class TPainter {
   public:
-    TPainter(TCanvas& c, const TItemScene& s, TPoint pen) : c_(c), s_(s), map_(s.Map) {
-        pen_ = TPointMapper::FromPixels(static_cast<double>(pen.X) - s.ShiftX,
-                                        static_cast<double>(pen.Y) - s.ShiftY);
-    }
+    TPainter(TCanvas& c, const TItemScene& s, const TMappedPoint& pen)
+        : c_(c), s_(s), map_(s.Map), pen_(pen) {}
 
     void Draw(const TDrawCan& it) {
         if (!(*s_.ClassVisib)[it.ClassNum]) return;
@@ -75,10 +73,10 @@ class TPainter {
         }
     }
 
-    // Draws what is left and gives the final pen position on the canvas.
-    TPoint Finish() {
+    // Draws what is left and gives the final pen position.
+    TMappedPoint Finish() {
         Flush();
-        return {CX(pen_), CY(pen_)};
+        return pen_;
     }
 
   private:
@@ -337,7 +335,7 @@ class TPainter {
 }  // namespace
 
 void DrawItems(TCanvas& c, const TItemScene& s, const TItemList& list, PDrawCan start,
-               TPoint& pen) {
+               TMappedPoint& pen) {
     TPainter painter(c, s, pen);
     if (start == list.First()) {
         // The whole list: the block walk streams through memory.

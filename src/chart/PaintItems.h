@@ -26,9 +26,11 @@ struct TItemScene {
 };
 
 // Draws the items from start up to (not including) the tail record. pen is
-// the canvas pen position where drawing starts and receives where it ends.
+// the pen position where drawing starts and receives where it ends, as a
+// mapped point: one far outside the canvas keeps its true position, so a
+// later drawing that continues from it keeps the true slope.
 void DrawItems(platform::TCanvas& c, const TItemScene& s, const TItemList& list, PDrawCan start,
-               platform::TPoint& pen);
+               TMappedPoint& pen);
 
 // Mark `type` centred on canvas pixel (x, y) in colour `color`. The pen is
 // the caller's (vector marks are outlined with it); the brush is changed.

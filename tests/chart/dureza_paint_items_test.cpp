@@ -297,9 +297,36 @@ TEST_F(ChartPaint, NewItemsContinueTheStripFromItsLastPoint) {
     platform::TBitmap incremental(c.DataBmp());
     c.Repaint();
     EXPECT_TRUE(kro::test::SamePixels(incremental, c.DataBmp()));
-    EXPECT_TRUE(kro::test::SamePixels(c.DataBmp(), c.DataBmp()));
     // The screen shows the data area.
     EXPECT_EQ(c.Screen(50 + 39, 128 - 20), kRed);
+}
+
+// A strip that ended far outside the canvas goes on from its true end, not
+// from the clamped pixel: the incremental picture equals a full paint.
+TEST_F(ChartPaint, NewItemsContinueFromAFarEndWithItsTrueSlope) {
+    TPixelChart c;
+    c.MoveTo(20, 20);
+    c.DrawTo(20 + 2e7, 20 + 1e7);
+    c.ShowGraf();
+    c.DrawTo(100, 20);
+    c.ShowGrafNewOnly();
+    platform::TBitmap incremental(c.DataBmp());
+    c.Repaint();
+    EXPECT_TRUE(kro::test::SamePixels(incremental, c.DataBmp()));
+}
+
+// Charts that share a list share its "drawn up to" mark: a repaint of one
+// must not make another's incremental drawing skip the new items.
+TEST_F(ChartPaint, RepaintOfASharerKeepsTheOwnersNewItems) {
+    TPixelChart a, b;
+    b.SetUseDataOf(&a);
+    a.MoveTo(10, 10);
+    a.DrawTo(20, 10);
+    a.ShowGraf();
+    a.DrawTo(60, 10);
+    b.Repaint();
+    a.ShowGrafNewOnly();
+    EXPECT_EQ(a.DataPixel(40, 10), kRed);
 }
 
 TEST_F(ChartPaint, NewItemsAfterClearingStartAtTheOrigin) {

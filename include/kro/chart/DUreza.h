@@ -410,9 +410,10 @@ private:
     bool backImageOk_ = false;
     bool backImageStale_ = true;
     std::string lastPaintError_;
-    // Where drawing on the data area stopped, so that incremental drawing
-    // continues a line strip from there.
-    platform::TPoint dataPenPos_;
+    // Where the last drawing on the data area left the pen (a far point
+    // keeps its true position), for incremental drawing to continue from.
+    TMappedPoint dataPenPos_;
+    bool hasDataPen_ = false;
     // ======== end of painting state ========
 };
 
