@@ -256,8 +256,9 @@ const std::uint32_t* TBitmap::ScanLine(std::int32_t y) const {
 void TBitmap::DrawOn(TCanvas& canvas, const TRect& dst) const {
     const QImage& img = data_->image;
     if (img.isNull()) return;
-    if (QPainter* p = canvas.GetSurface().Painter()) {
-        p->drawImage(QRectF(dst.Left, dst.Top, dst.Width(), dst.Height()), img);
+    if (QPainter* p = CanvasOps::VectorPainter(canvas)) {
+        CanvasOps::VectorImage(canvas, *p, QRectF(dst.Left, dst.Top, dst.Width(), dst.Height()),
+                               img, QRectF(img.rect()));
         return;
     }
     detail::Blit(CanvasOps::Target(canvas), dst.Left, dst.Top, dst.Right, dst.Bottom, img, 0, 0,

@@ -111,6 +111,76 @@ void CanvasOps::StrokeWide(const TCanvas& c, const QPainterPath& path, double wi
     detail::FillPolygon(Target(c), contours, true, PenFill(c));
 }
 
+QRect CanvasOps::ClipQRect(const TCanvas& c) {
+    const auto lim = [](std::int32_t v) { return std::clamp(v, -(1 << 29), 1 << 29); };
+    const int l = lim(c.clip_.Left), t = lim(c.clip_.Top);
+    const int r = std::max(l, lim(c.clip_.Right)), b = std::max(t, lim(c.clip_.Bottom));
+    return QRect(l, t, r - l, b - t);
+}
+
+QPainter* CanvasOps::VectorPainter(const TCanvas& c) {
+    QPainter* p = c.surface_->Painter();
+    if (!p) return nullptr;
+    if (c.hasClip_ && c.surface_->ClipsNatively())
+        p->setClipRect(ClipQRect(c), Qt::ReplaceClip);
+    else
+        p->setClipping(false);
+    return p;
+}
+
+bool CanvasOps::EmulatedClip(const TCanvas& c, QPainterPath& clip) {
+    if (!c.hasClip_ || c.surface_->ClipsNatively()) return false;
+    clip.addRect(QRectF(ClipQRect(c)));
+    return true;
+}
+
+void CanvasOps::VectorShape(const TCanvas& c, QPainter& p, const QPainterPath& path, bool fill,
+                            bool stroke) {
+    const QPen pen = stroke ? VectorPen(c) : QPen(Qt::NoPen);
+    const QBrush brush = fill ? VectorBrush(c) : QBrush(Qt::NoBrush);
+    QPainterPath clip;
+    if (!EmulatedClip(c, clip)) {
+        p.setPen(pen);
+        p.setBrush(brush);
+        p.drawPath(path);
+        return;
+    }
+    if (brush.style() != Qt::NoBrush) p.fillPath(path.intersected(clip), brush);
+    if (pen.style() != Qt::NoPen) {
+        QPainterPathStroker stroker;
+        stroker.setWidth(std::max(1.0, pen.widthF()));
+        stroker.setCapStyle(pen.capStyle());
+        stroker.setJoinStyle(pen.joinStyle());
+        if (pen.style() == Qt::CustomDashLine) stroker.setDashPattern(pen.dashPattern());
+        p.fillPath(stroker.createStroke(path).intersected(clip), pen.color());
+    }
+}
+
+void CanvasOps::VectorFill(const TCanvas& c, QPainter& p, const QPainterPath& area,
+                           const QBrush& brush) {
+    QPainterPath clip;
+    p.fillPath(EmulatedClip(c, clip) ? area.intersected(clip) : area, brush);
+}
+
+void CanvasOps::VectorImage(const TCanvas& c, QPainter& p, const QRectF& dst, const QImage& img,
+                            const QRectF& src) {
+    QPainterPath clip;
+    if (!EmulatedClip(c, clip)) {
+        p.drawImage(dst, img, src);
+        return;
+    }
+    // The visible part of the destination and the source part that maps to it.
+    const QRectF d = dst.normalized(), vis = d & clip.boundingRect();
+    if (vis.isEmpty() || d.isEmpty()) return;
+    const double sx = src.width() / d.width(), sy = src.height() / d.height();
+    const QRectF s(src.left() + (vis.left() - d.left()) * sx, src.top() + (vis.top() - d.top()) * sy,
+                   vis.width() * sx, vis.height() * sy);
+    p.drawImage(vis, img, s);
+}
+
+// Vector devices know no raster operations: the pen mode (xor, not, ...)
+// and the brush-coloured gaps of opaque dashed lines only take effect on
+// raster targets; a metafile or printer draws plain copies.
 QPen CanvasOps::VectorPen(const TCanvas& c) {
     if (!PenVisible(c)) return QPen(Qt::NoPen);
     const std::int32_t w = DevPenWidth(c);
@@ -219,9 +289,10 @@ void TCanvas::LineTo(std::int32_t x, std::int32_t y) {
     }
     const std::int64_t x0 = CanvasOps::PixX(*this, from.X), y0 = CanvasOps::PixY(*this, from.Y);
     const std::int64_t x1 = CanvasOps::PixX(*this, x), y1 = CanvasOps::PixY(*this, y);
-    if (QPainter* p = surface_->Painter()) {
-        p->setPen(CanvasOps::VectorPen(*this));
-        p->drawLine(QPointF(x0 + 0.5, y0 + 0.5), QPointF(x1 + 0.5, y1 + 0.5));
+    if (QPainter* p = CanvasOps::VectorPainter(*this)) {
+        QPainterPath path(QPointF(x0 + 0.5, y0 + 0.5));
+        path.lineTo(QPointF(x1 + 0.5, y1 + 0.5));
+        CanvasOps::VectorShape(*this, *p, path, false, true);
     } else if (CanvasOps::ThinPen(*this)) {
         detail::DrawLine(CanvasOps::Target(*this), x0, y0, x1, y1, CanvasOps::MakeLinePen(*this),
                          styleCounter_);
@@ -238,10 +309,8 @@ void TCanvas::Polyline(const std::vector<TPoint>& points) { Polyline(points.data
 void TCanvas::Polyline(const TPoint* points, std::size_t count) {
     if (count < 2 || !CanvasOps::PenVisible(*this)) return;
     const auto pts = DevPoints(*this, points, count);
-    if (QPainter* p = surface_->Painter()) {
-        p->setPen(CanvasOps::VectorPen(*this));
-        p->setBrush(Qt::NoBrush);
-        p->drawPath(PolyPath(pts, false, 0.5));
+    if (QPainter* p = CanvasOps::VectorPainter(*this)) {
+        CanvasOps::VectorShape(*this, *p, PolyPath(pts, false, 0.5), false, true);
     } else if (CanvasOps::ThinPen(*this)) {
         const auto t = CanvasOps::Target(*this);
         const auto pen = CanvasOps::MakeLinePen(*this);
@@ -262,12 +331,10 @@ void TCanvas::Polygon(const std::vector<TPoint>& points) { Polygon(points.data()
 void TCanvas::Polygon(const TPoint* points, std::size_t count) {
     if (count == 0) return;
     const auto pts = DevPoints(*this, points, count);
-    if (QPainter* p = surface_->Painter()) {
-        p->setPen(CanvasOps::VectorPen(*this));
-        p->setBrush(CanvasOps::VectorBrush(*this));
+    if (QPainter* p = CanvasOps::VectorPainter(*this)) {
         QPainterPath path = PolyPath(pts, true, 0.5);
         path.setFillRule(Qt::OddEvenFill);
-        p->drawPath(path);
+        CanvasOps::VectorShape(*this, *p, path, true, true);
         Changed();
         return;
     }
@@ -316,12 +383,12 @@ void TCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::
     const double w = CanvasOps::DevPenWidth(*this);
     // An inside-frame pen keeps a wide outline within the box.
     const double inset = (pen_.GetStyle() == psInsideFrame && w > 1) ? (w - 1) / 2 : 0.0;
-    if (QPainter* p = surface_->Painter()) {
-        p->setPen(CanvasOps::VectorPen(*this));
-        p->setBrush(CanvasOps::VectorBrush(*this));
-        p->drawRect(QRectF(d.l + 0.5 + inset, d.t + 0.5 + inset,
-                           static_cast<double>(d.r - d.l - 1) - 2 * inset,
-                           static_cast<double>(d.b - d.t - 1) - 2 * inset));
+    if (QPainter* p = CanvasOps::VectorPainter(*this)) {
+        QPainterPath path;
+        path.addRect(QRectF(d.l + 0.5 + inset, d.t + 0.5 + inset,
+                            static_cast<double>(d.r - d.l - 1) - 2 * inset,
+                            static_cast<double>(d.b - d.t - 1) - 2 * inset));
+        CanvasOps::VectorShape(*this, *p, path, true, true);
         Changed();
         return;
     }
@@ -361,10 +428,11 @@ void TCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::
 void TCanvas::FillRect(const TRect& r) {
     const DevBox d = MapBox(*this, r.Left, r.Top, r.Right, r.Bottom);
     if (d.r <= d.l || d.b <= d.t || brush_.GetStyle() == bsClear) return;
-    if (QPainter* p = surface_->Painter()) {
-        p->fillRect(QRectF(static_cast<double>(d.l), static_cast<double>(d.t),
-                           static_cast<double>(d.r - d.l), static_cast<double>(d.b - d.t)),
-                    CanvasOps::VectorBrush(*this));
+    if (QPainter* p = CanvasOps::VectorPainter(*this)) {
+        QPainterPath area;
+        area.addRect(QRectF(static_cast<double>(d.l), static_cast<double>(d.t),
+                            static_cast<double>(d.r - d.l), static_cast<double>(d.b - d.t)));
+        CanvasOps::VectorFill(*this, *p, area, CanvasOps::VectorBrush(*this));
     } else {
         // A fill is a plain copy of the brush whatever the pen mode.
         detail::FillStyle f{detail::ToPixel(brush_.GetColor()), brush_.GetStyle(), pmCopy};
@@ -376,11 +444,16 @@ void TCanvas::FillRect(const TRect& r) {
 void TCanvas::FrameRect(const TRect& r) {
     const DevBox d = MapBox(*this, r.Left, r.Top, r.Right, r.Bottom);
     if (d.r <= d.l || d.b <= d.t) return;
-    if (QPainter* p = surface_->Painter()) {
-        p->setPen(QPen(detail::ToQColor(brush_.GetColor()), 0));
-        p->setBrush(Qt::NoBrush);
-        p->drawRect(QRectF(d.l + 0.5, d.t + 0.5, static_cast<double>(d.r - d.l - 1),
-                           static_cast<double>(d.b - d.t - 1)));
+    if (QPainter* p = CanvasOps::VectorPainter(*this)) {
+        // The one-pixel frame as an area: the box less its inside.
+        QPainterPath area;
+        area.setFillRule(Qt::OddEvenFill);
+        const double w = static_cast<double>(d.r - d.l), h = static_cast<double>(d.b - d.t);
+        area.addRect(QRectF(static_cast<double>(d.l), static_cast<double>(d.t), w, h));
+        if (w > 2 && h > 2)
+            area.addRect(QRectF(static_cast<double>(d.l) + 1, static_cast<double>(d.t) + 1, w - 2,
+                                h - 2));
+        CanvasOps::VectorFill(*this, *p, area, detail::ToQColor(brush_.GetColor()));
     } else {
         const auto t = CanvasOps::Target(*this);
         detail::FillStyle f{detail::ToPixel(brush_.GetColor()), bsSolid, pmCopy};
@@ -394,7 +467,7 @@ void TCanvas::FrameRect(const TRect& r) {
 
 void TCanvas::InvertRect(const TRect& r) {
     const DevBox d = MapBox(*this, r.Left, r.Top, r.Right, r.Bottom);
-    if (surface_->Painter() || d.r <= d.l || d.b <= d.t) return;
+    if (CanvasOps::VectorPainter(*this) || d.r <= d.l || d.b <= d.t) return;
     detail::FillBox(CanvasOps::Target(*this), d.l, d.t, d.r, d.b, {0, bsSolid, pmNot});
     Changed();
 }
@@ -404,11 +477,11 @@ void TCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::in
     if (d.r <= d.l || d.b <= d.t) return;
     const bool pen = CanvasOps::PenVisible(*this);
     const double w = CanvasOps::DevPenWidth(*this);
-    if (QPainter* p = surface_->Painter()) {
-        p->setPen(CanvasOps::VectorPen(*this));
-        p->setBrush(CanvasOps::VectorBrush(*this));
-        p->drawEllipse(QRectF(d.l + 0.5, d.t + 0.5, static_cast<double>(d.r - d.l - 1),
-                              static_cast<double>(d.b - d.t - 1)));
+    if (QPainter* p = CanvasOps::VectorPainter(*this)) {
+        QPainterPath path;
+        path.addEllipse(QRectF(d.l + 0.5, d.t + 0.5, static_cast<double>(d.r - d.l - 1),
+                               static_cast<double>(d.b - d.t - 1)));
+        CanvasOps::VectorShape(*this, *p, path, true, true);
         Changed();
         return;
     }
@@ -471,10 +544,8 @@ void TCanvas::Arc(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_
         static_cast<double>(d.l), static_cast<double>(d.t), static_cast<double>(d.r),
         static_cast<double>(d.b), CanvasOps::DevX(*this, x3), CanvasOps::DevY(*this, y3),
         CanvasOps::DevX(*this, x4), CanvasOps::DevY(*this, y4), 1.0);
-    if (QPainter* p = surface_->Painter()) {
-        p->setPen(CanvasOps::VectorPen(*this));
-        p->setBrush(Qt::NoBrush);
-        p->drawPath(PolyPath(pts, false, 0.5));
+    if (QPainter* p = CanvasOps::VectorPainter(*this)) {
+        CanvasOps::VectorShape(*this, *p, PolyPath(pts, false, 0.5), false, true);
     } else if (CanvasOps::ThinPen(*this)) {
         const auto t = CanvasOps::Target(*this);
         const auto lp = CanvasOps::MakeLinePen(*this);
@@ -505,10 +576,8 @@ void TCanvas::Pie(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_
     fillPts.push_back({(l + r) / 2, (tp + b) / 2});
     auto linePts = CanvasOps::ArcPoints(l, tp, r, b, X3, Y3, X4, Y4, 1.0);
     linePts.push_back({(l + r - 1) / 2, (tp + b - 1) / 2});
-    if (QPainter* p = surface_->Painter()) {
-        p->setPen(CanvasOps::VectorPen(*this));
-        p->setBrush(CanvasOps::VectorBrush(*this));
-        p->drawPath(PolyPath(linePts, true, 0.5));
+    if (QPainter* p = CanvasOps::VectorPainter(*this)) {
+        CanvasOps::VectorShape(*this, *p, PolyPath(linePts, true, 0.5), true, true);
         Changed();
         return;
     }
@@ -548,9 +617,10 @@ TColor TCanvas::GetPixel(std::int32_t x, std::int32_t y) const {
 
 void TCanvas::SetPixel(std::int32_t x, std::int32_t y, TColor color) {
     const std::int64_t px = CanvasOps::PixX(*this, x), py = CanvasOps::PixY(*this, y);
-    if (QPainter* p = surface_->Painter()) {
-        p->fillRect(QRectF(static_cast<double>(px), static_cast<double>(py), 1, 1),
-                    detail::ToQColor(color));
+    if (QPainter* p = CanvasOps::VectorPainter(*this)) {
+        QPainterPath area;
+        area.addRect(QRectF(static_cast<double>(px), static_cast<double>(py), 1, 1));
+        CanvasOps::VectorFill(*this, *p, area, detail::ToQColor(color));
     } else {
         detail::PlotPixel(CanvasOps::Target(*this), px, py, detail::ToPixel(color), pmCopy);
     }

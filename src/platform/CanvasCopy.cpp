@@ -96,12 +96,13 @@ void TCanvas::CopyRect(const TRect& dst, const TCanvas& source, const TRect& src
     const std::int64_t dt = CanvasOps::PixY(*this, dst.Top), db = CanvasOps::PixY(*this, dst.Bottom);
     const std::int64_t sl = CanvasOps::PixX(source, src.Left), sr = CanvasOps::PixX(source, src.Right);
     const std::int64_t st = CanvasOps::PixY(source, src.Top), sb = CanvasOps::PixY(source, src.Bottom);
-    if (QPainter* p = surface_->Painter()) {
+    if (QPainter* p = CanvasOps::VectorPainter(*this)) {
         const QRect srect(static_cast<int>(std::min(sl, sr)), static_cast<int>(std::min(st, sb)),
                           static_cast<int>(std::abs(sr - sl)), static_cast<int>(std::abs(sb - st)));
-        p->drawImage(QRectF(static_cast<double>(dl), static_cast<double>(dt),
-                            static_cast<double>(dr - dl), static_cast<double>(db - dt)),
-                     *simg, srect);
+        CanvasOps::VectorImage(*this, *p,
+                               QRectF(static_cast<double>(dl), static_cast<double>(dt),
+                                      static_cast<double>(dr - dl), static_cast<double>(db - dt)),
+                               *simg, srect);
         Changed();
         return;
     }

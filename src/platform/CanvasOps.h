@@ -123,6 +123,26 @@ struct CanvasOps {
     // the non-zero rule, round caps and joins.
     static void StrokeWide(const TCanvas& c, const QPainterPath& path, double width);
 
+    // The painter of a vector target (metafile, printer) with the canvas'
+    // clip applied, or null on raster targets. Every vector drawing call
+    // goes through it so that the clip holds there as on bitmaps.
+    static QPainter* VectorPainter(const TCanvas& c);
+    // The canvas' clip in device pixels (bounded for Qt's int geometry).
+    static QRect ClipQRect(const TCanvas& c);
+    // True (with the clip as a path) when the canvas clips but its vector
+    // device cannot: the drawing calls below then cut their geometry.
+    static bool EmulatedClip(const TCanvas& c, QPainterPath& clip);
+    // A shape on a vector target: the inside in the brush when fill, the
+    // outline in the pen when stroke.
+    static void VectorShape(const TCanvas& c, QPainter& p, const QPainterPath& path, bool fill,
+                            bool stroke);
+    // An area in a brush, the pen left out (FillRect, pixels, frames).
+    static void VectorFill(const TCanvas& c, QPainter& p, const QPainterPath& area,
+                           const QBrush& brush);
+    // Part src of an image into the device rectangle dst.
+    static void VectorImage(const TCanvas& c, QPainter& p, const QRectF& dst, const QImage& img,
+                            const QRectF& src);
+
     // Vector targets: a Qt pen and brush for the current tools.
     static QPen VectorPen(const TCanvas& c);
     static QBrush VectorBrush(const TCanvas& c);

@@ -1,6 +1,7 @@
 // TCanvas text: measuring and drawing through Qt fonts with full hinting and
 // no antialiasing, so that text pixels are binary and the same run to run.
 #include <QFontMetrics>
+#include <QPainterPath>
 #include <algorithm>
 
 #include "CanvasOps.h"
@@ -26,21 +27,37 @@ void DrawText(TCanvas& c, std::int64_t x, std::int64_t y, const std::string& tex
     const QString s = detail::FromAnsi(text);
     const QFontMetrics fm(font);
     const QColor color = detail::ToQColor(c.Font().GetColor());
-    if (QPainter* p = c.GetSurface().Painter()) {
+    if (QPainter* p = CanvasOps::VectorPainter(c)) {
+        const auto qrect = [](const DevRect& r) {
+            return QRectF(static_cast<double>(r.l), static_cast<double>(r.t),
+                          static_cast<double>(r.r - r.l), static_cast<double>(r.b - r.t));
+        };
+        const QPointF at(static_cast<double>(x), static_cast<double>(y + fm.ascent()));
+        QPainterPath cut;
+        if (CanvasOps::EmulatedClip(c, cut)) {
+            // The device cannot clip: the text goes in as outlines cut to
+            // the visible area.
+            if (clip) {
+                QPainterPath own;
+                own.addRect(qrect(*clip));
+                cut = cut.intersected(own);
+            }
+            if (background) {
+                QPainterPath bg;
+                bg.addRect(qrect(*background));
+                p->fillPath(bg.intersected(cut), detail::ToQColor(c.Brush().GetColor()));
+            }
+            QPainterPath glyphs;
+            glyphs.addText(at, font, s);
+            p->fillPath(glyphs.intersected(cut), color);
+            return;
+        }
         p->save();
-        if (clip)
-            p->setClipRect(QRectF(static_cast<double>(clip->l), static_cast<double>(clip->t),
-                                  static_cast<double>(clip->r - clip->l),
-                                  static_cast<double>(clip->b - clip->t)));
-        if (background)
-            p->fillRect(QRectF(static_cast<double>(background->l),
-                               static_cast<double>(background->t),
-                               static_cast<double>(background->r - background->l),
-                               static_cast<double>(background->b - background->t)),
-                        detail::ToQColor(c.Brush().GetColor()));
+        if (clip) p->setClipRect(qrect(*clip), Qt::IntersectClip);
+        if (background) p->fillRect(qrect(*background), detail::ToQColor(c.Brush().GetColor()));
         p->setFont(font);
         p->setPen(color);
-        p->drawText(QPointF(static_cast<double>(x), static_cast<double>(y + fm.ascent())), s);
+        p->drawText(at, s);
         p->restore();
         return;
     }

@@ -38,6 +38,7 @@ public:
         painter_.begin(&gen_);
     }
     QPainter* Painter() override { return painter_.isActive() ? &painter_ : nullptr; }
+    bool ClipsNatively() const override { return false; }
     std::int32_t Width() const override { return w_; }
     std::int32_t Height() const override { return h_; }
     std::string Finish() {
@@ -97,8 +98,23 @@ void TMetafile::DrawOn(TCanvas& canvas, const TRect& dst) const {
     QSvgRenderer r(QByteArray(svg_.data(), static_cast<qsizetype>(svg_.size())));
     if (!r.isValid()) return;
     const QRectF target(dst.Left, dst.Top, dst.Width(), dst.Height());
-    if (QPainter* p = canvas.GetSurface().Painter()) {
-        r.render(p, target);
+    if (QPainter* p = CanvasOps::VectorPainter(canvas)) {
+        QPainterPath clip;
+        if (!CanvasOps::EmulatedClip(canvas, clip)) {
+            r.render(p, target);
+            return;
+        }
+        // A clipped picture inside a picture that cannot clip: the visible
+        // part goes in as an image at the device's resolution.
+        const QRect vis = clip.boundingRect().toAlignedRect() & target.toAlignedRect();
+        if (vis.isEmpty()) return;
+        QImage part(vis.size(), QImage::Format_ARGB32_Premultiplied);
+        part.fill(Qt::transparent);
+        {
+            QPainter ip(&part);
+            r.render(&ip, target.translated(-vis.topLeft()));
+        }
+        p->drawImage(vis.topLeft(), part);
         return;
     }
     QImage* img = canvas.GetSurface().Image();

@@ -23,6 +23,9 @@ public:
     virtual QImage* Image() { return nullptr; }
     // Vector targets give their active painter (null when not painting).
     virtual QPainter* Painter() { return nullptr; }
+    // False when the painter's device ignores clipping (Qt's SVG generator
+    // writes no clip paths); the canvas then clips the geometry itself.
+    virtual bool ClipsNatively() const { return true; }
     virtual std::int32_t Width() const = 0;
     virtual std::int32_t Height() const = 0;
     virtual std::int32_t DpiX() const { return 96; }

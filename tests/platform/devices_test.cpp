@@ -74,6 +74,35 @@ TEST(Metafile, RecordsVectorDrawingAsSvgThatDrawsBack) {
     EXPECT_EQ(back.SvgData(), svg);
 }
 
+TEST(Metafile, ClipHoldsForEveryVectorCall) {
+    TMetafile mf;
+    mf.SetWidth(40);
+    mf.SetHeight(40);
+    {
+        TMetafileCanvas c(mf);
+        c.SelectClipRect({10, 10, 20, 20});
+        c.Pen().SetColor(clRed);
+        c.Brush().SetColor(clRed);
+        c.Rectangle(-5, -5, 100, 100);
+        c.MoveTo(0, 0);
+        c.LineTo(39, 39);
+        c.Ellipse(0, 0, 40, 40);
+        c.TextRect({0, 0, 40, 40}, 4, 6, "WWWW");  // its own clip within the canvas'
+        c.SetPixel(30, 30, clRed);
+        c.ResetClip();
+        c.SetPixel(35, 35, clBlue);
+    }
+    TBitmap b = Filled(40, 40);
+    b.Canvas().Draw(0, 0, mf);
+    // Only the clip square is painted (red, with some text in it), and the
+    // clip ends with ResetClip.
+    EXPECT_EQ(Count(b, clWhite), 40 * 40 - 100 - 1);
+    const int red = Count(b, clRed, {10, 10, 20, 20});
+    EXPECT_GT(red, 50);
+    EXPECT_LT(red, 100);
+    EXPECT_EQ(b.GetPixel(35, 35), clBlue);
+}
+
 TEST(Printer, WritesAPdfWithItsPagesAt600Dpi) {
     TempDir dir;
     TPrinter p;
