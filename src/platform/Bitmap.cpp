@@ -102,14 +102,19 @@ void CheckBmpHeader(const unsigned char* d, std::size_t n, const std::string& na
              "picture too large (" + std::to_string(w) + " x " + std::to_string(h) + ")");
     if (offset >= n) Fail("Cannot load picture", name, "truncated BMP data");
     // Uncompressed pixels must all be there: a decoder would otherwise make
-    // up the missing rows.
-    if (dib >= 40 && n >= 34) {
-        const std::uint32_t bpp = d[28] | (d[29] << 8), compression = Le32(d + 30);
-        if ((compression == 0 || compression == 3) && bpp > 0 && bpp <= 32) {
-            const std::int64_t row = (w * bpp + 31) / 32 * 4;
-            if (static_cast<std::int64_t>(offset) + row * h > static_cast<std::int64_t>(n))
-                Fail("Cannot load picture", name, "truncated BMP data");
-        }
+    // up the missing rows (from memory it never wrote, for the old 12-byte
+    // core header).
+    std::uint32_t bpp = 0, compression = 0;
+    if (dib == 12) {
+        bpp = d[24] | (d[25] << 8);
+    } else if (n >= 34) {
+        bpp = d[28] | (d[29] << 8);
+        compression = Le32(d + 30);
+    }
+    if ((compression == 0 || compression == 3) && bpp > 0 && bpp <= 32) {
+        const std::int64_t row = (w * bpp + 31) / 32 * 4;
+        if (static_cast<std::int64_t>(offset) + row * h > static_cast<std::int64_t>(n))
+            Fail("Cannot load picture", name, "truncated BMP data");
     }
 }
 
@@ -166,8 +171,8 @@ void TBitmap::Rebind() {
     canvas_ = std::make_unique<TCanvas>(std::make_unique<detail::ImageSurface>(&data_->image));
 }
 
-std::int32_t TBitmap::GetWidth() const { return data_->image.width(); }
-std::int32_t TBitmap::GetHeight() const { return data_->image.height(); }
+std::int32_t TBitmap::GetWidth() const { return data_->width; }
+std::int32_t TBitmap::GetHeight() const { return data_->height; }
 void TBitmap::SetWidth(std::int32_t w) { SetSize(w, GetHeight()); }
 void TBitmap::SetHeight(std::int32_t h) { SetSize(GetWidth(), h); }
 
@@ -175,6 +180,7 @@ void TBitmap::SetSize(std::int32_t w, std::int32_t h) {
     w = std::max(w, 0);
     h = std::max(h, 0);
     if (w == GetWidth() && h == GetHeight()) return;
+    CheckSize(w, h);  // each side, even while the other is still 0
     QImage next = NewImage(w, h);
     const QImage& old = data_->image;
     if (!next.isNull() && !old.isNull()) {
@@ -183,11 +189,15 @@ void TBitmap::SetSize(std::int32_t w, std::int32_t h) {
             std::memcpy(next.scanLine(y), old.constScanLine(y), static_cast<std::size_t>(cw) * 4);
     }
     data_->image = std::move(next);
+    data_->width = w;
+    data_->height = h;
 }
 
 void TBitmap::Assign(const TBitmap& other) {
     if (&other == this) return;
     data_->image = other.data_->image.copy();
+    data_->width = other.data_->width;
+    data_->height = other.data_->height;
 }
 
 void TBitmap::LoadFromFile(const std::string& fileName) {
@@ -204,6 +214,8 @@ void TBitmap::LoadFromFile(const std::string& fileName) {
 void TBitmap::LoadFromBuffer(const void* data, std::size_t size, const std::string& format,
                              const std::string& name) {
     data_->image = Decode(data, size, format, name);
+    data_->width = data_->image.width();
+    data_->height = data_->image.height();
 }
 
 std::string TBitmap::SaveToBuffer(const std::string& format) const {

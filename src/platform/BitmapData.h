@@ -10,6 +10,9 @@ namespace kro::platform::detail {
 struct BitmapData {
     // Always Format_ARGB32_Premultiplied and opaque, or null when empty.
     QImage image;
+    // The size as set: Width then Height on an empty bitmap passes through
+    // a 0 side (null image) without losing the other.
+    std::int32_t width = 0, height = 0;
 };
 
 // Copies src (a rectangle of an opaque image, width/height negative to

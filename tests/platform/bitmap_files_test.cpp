@@ -41,6 +41,15 @@ std::string BmpHeader(std::int32_t w, std::int32_t h, std::uint32_t dataBytes) {
     return s + std::string(dataBytes, '\x7f');
 }
 
+// The same with the old 12-byte core header (24 bits per pixel).
+std::string CoreBmp(std::uint16_t w, std::uint16_t h, std::uint32_t dataBytes) {
+    const auto le16 = [](std::uint16_t v) {
+        return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+    };
+    return "BM" + Le32(26 + dataBytes) + Le32(0) + Le32(26) + Le32(12) + le16(w) + le16(h) +
+           le16(1) + le16(24) + std::string(dataBytes, '\x7f');
+}
+
 std::string ErrorOf(const std::function<void()>& fn) {
     try {
         fn();
@@ -68,6 +77,28 @@ TEST(BitmapSize, ResizeKeepsPictureAndFillsWhite) {
     EXPECT_THROW(b.SetSize(100000, 10), EOutOfResources);
     EXPECT_THROW(b.SetSize(30000, 30000), EOutOfResources);
     EXPECT_TRUE(b.Empty());  // a refused size changes nothing
+}
+
+TEST(BitmapSize, WidthAndHeightSetOneAfterTheOther) {
+    for (const bool widthFirst : {true, false}) {
+        SCOPED_TRACE(widthFirst);
+        TBitmap b;
+        if (widthFirst) {
+            b.SetWidth(100);
+            EXPECT_EQ(b.GetWidth(), 100);
+            EXPECT_TRUE(b.Empty());
+            b.SetHeight(50);
+        } else {
+            b.SetHeight(50);
+            b.SetWidth(100);
+        }
+        EXPECT_EQ(b.GetWidth(), 100);
+        EXPECT_EQ(b.GetHeight(), 50);
+        EXPECT_EQ(b.GetPixel(99, 49), clWhite);
+    }
+    TBitmap c;
+    EXPECT_THROW(c.SetWidth(100000), EOutOfResources);  // checked while the height is 0
+    EXPECT_EQ(c.GetWidth(), 0);
 }
 
 TEST(BitmapSize, AssignAndCopyAreIndependent) {
@@ -123,6 +154,7 @@ TEST(BitmapFiles, BadFilesRaiseClearErrorsNamingTheFile) {
         {"wide.bmp", BmpHeader(40000, 2, 16), "picture too large (40000 x 2)"},
         {"zero.bmp", BmpHeader(0, 5, 16), "invalid BMP size"},
         {"nodata.bmp", BmpHeader(4, 4, 0), "truncated BMP data"},
+        {"core.bmp", CoreBmp(64, 64, 12 * 64 * 3), "truncated BMP data"},
         {"text.png", "not a png", "not a PNG file"},
         {"cut.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16), ""},
     };
