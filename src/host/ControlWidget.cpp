@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <set>
 
 #include "platform/BitmapData.h"
 #include "platform/Surface.h"
@@ -42,14 +43,34 @@ bool Button(Qt::MouseButton b, TMouseButton& out) {
     }
 }
 
-// Qt key codes to virtual key codes.
-std::uint16_t VirtualKey(int k) {
-    if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9))
-        return static_cast<std::uint16_t>(k);
+// The live host widgets, for changes that concern all of them.
+std::set<ControlWidget*>& Widgets() {
+    static std::set<ControlWidget*> widgets;
+    return widgets;
+}
+
+// Qt key codes to virtual key codes; keypad keys have codes of their own.
+std::uint16_t VirtualKey(int k, Qt::KeyboardModifiers m) {
+    const bool pad = (m & Qt::KeypadModifier) != 0;
+    if (k >= Qt::Key_0 && k <= Qt::Key_9)
+        return static_cast<std::uint16_t>(pad ? VK_NUMPAD0 + (k - Qt::Key_0) : k);
+    if (k >= Qt::Key_A && k <= Qt::Key_Z) return static_cast<std::uint16_t>(k);
+    if (pad) {
+        switch (k) {
+            case Qt::Key_Plus: return VK_ADD;
+            case Qt::Key_Minus: return VK_SUBTRACT;
+            case Qt::Key_Asterisk: return VK_MULTIPLY;
+            case Qt::Key_Slash: return VK_DIVIDE;
+            case Qt::Key_Period:
+            case Qt::Key_Comma: return VK_DECIMAL;
+            default: break;
+        }
+    }
     if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return static_cast<std::uint16_t>(VK_F1 + (k - Qt::Key_F1));
     switch (k) {
         case Qt::Key_Backspace: return VK_BACK;
-        case Qt::Key_Tab: return VK_TAB;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: return VK_TAB;
         case Qt::Key_Return:
         case Qt::Key_Enter: return VK_RETURN;
         case Qt::Key_Shift: return VK_SHIFT;
@@ -67,10 +88,20 @@ std::uint16_t VirtualKey(int k) {
         case Qt::Key_Down: return VK_DOWN;
         case Qt::Key_Insert: return VK_INSERT;
         case Qt::Key_Delete: return VK_DELETE;
-        case Qt::Key_Plus: return VK_ADD;
-        case Qt::Key_Minus: return VK_SUBTRACT;
+        // The main-row keys by the key they sit on, shifted or not.
+        case Qt::Key_Plus:
+        case Qt::Key_Equal: return VK_OEM_PLUS;
+        case Qt::Key_Minus:
+        case Qt::Key_Underscore: return VK_OEM_MINUS;
+        case Qt::Key_Comma:
+        case Qt::Key_Less: return VK_OEM_COMMA;
+        case Qt::Key_Period:
+        case Qt::Key_Greater: return VK_OEM_PERIOD;
+        case Qt::Key_Slash:
+        case Qt::Key_Question: return VK_OEM_2;
+        case Qt::Key_Semicolon:
+        case Qt::Key_Colon: return VK_OEM_1;
         case Qt::Key_Asterisk: return VK_MULTIPLY;
-        case Qt::Key_Slash: return VK_DIVIDE;
         default: return 0;
     }
 }
@@ -123,10 +154,16 @@ ControlWidget::ControlWidget(TControl& control, QWidget* parent)
     resize(control.GetWidth(), control.GetHeight());
     control.SetView(this);
     CursorChanged();
+    Widgets().insert(this);
 }
 
 ControlWidget::~ControlWidget() {
+    Widgets().erase(this);
     if (Alive()) control_->SetView(nullptr);
+}
+
+void ControlWidget::ScreenCursorChanged() {
+    for (ControlWidget* w : Widgets()) w->CursorChanged();
 }
 
 void ControlWidget::BufferChanged() { update(); }
@@ -200,7 +237,7 @@ void ControlWidget::leaveEvent(QEvent*) {
 void ControlWidget::keyPressEvent(QKeyEvent* e) {
     auto* w = Alive() ? dynamic_cast<TWinControl*>(control_) : nullptr;
     if (!w) return QWidget::keyPressEvent(e);
-    std::uint16_t key = VirtualKey(e->key());
+    std::uint16_t key = VirtualKey(e->key(), e->modifiers());
     if (key) w->HandleKeyDown(key, Modifiers(e->modifiers()));
     if (alive_.expired()) return;
     // The character in the library's 8-bit code page (so the euro sign
@@ -219,8 +256,15 @@ void ControlWidget::keyPressEvent(QKeyEvent* e) {
 void ControlWidget::keyReleaseEvent(QKeyEvent* e) {
     auto* w = Alive() ? dynamic_cast<TWinControl*>(control_) : nullptr;
     if (!w) return QWidget::keyReleaseEvent(e);
-    std::uint16_t key = VirtualKey(e->key());
+    std::uint16_t key = VirtualKey(e->key(), e->modifiers());
     if (key) w->HandleKeyUp(key, Modifiers(e->modifiers()));
+}
+
+// Tab and Shift+Tab are keys like any other for a focused kro control (a
+// grid moves between its cells with them), not a focus change of Qt's.
+bool ControlWidget::focusNextPrevChild(bool next) {
+    if (Alive() && dynamic_cast<TWinControl*>(control_)) return false;
+    return QWidget::focusNextPrevChild(next);
 }
 
 void ControlWidget::focusInEvent(QFocusEvent*) {

@@ -18,6 +18,9 @@ public:
     void BoundsChanged() override;
 
     platform::TControl* Control() const { return control_; }
+    // Every live host widget follows the screen cursor (the window host
+    // hooks this to the screen once).
+    static void ScreenCursorChanged();
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -30,6 +33,7 @@ protected:
     void keyPressEvent(QKeyEvent*) override;
     void keyReleaseEvent(QKeyEvent*) override;
     void focusInEvent(QFocusEvent*) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     platform::TControl* control_;

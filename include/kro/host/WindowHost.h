@@ -24,7 +24,8 @@ void EnsureApplication();
 
 // Opens one window with the controls side by side (each at its own size)
 // and runs until the window is closed - or until timeoutMs passes when it is
-// positive. Returns 0.
+// positive. Closing the window also ends the nested loops (WaitUntil) that
+// its controls run. Returns 0.
 int ShowControls(const std::vector<platform::TControl*>& controls, const std::string& title,
                  int timeoutMs = 0);
 

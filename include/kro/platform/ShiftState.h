@@ -90,6 +90,12 @@ enum : std::uint16_t {
     VK_F12 = 0x7B,
     VK_NUMLOCK = 0x90,
     VK_SCROLL = 0x91,
+    VK_OEM_1 = 0xBA,  // ';' on US keyboards
+    VK_OEM_PLUS = 0xBB,
+    VK_OEM_COMMA = 0xBC,
+    VK_OEM_MINUS = 0xBD,
+    VK_OEM_PERIOD = 0xBE,
+    VK_OEM_2 = 0xBF,  // '/' on US keyboards
 };
 
 }  // namespace kro::platform
