@@ -48,14 +48,13 @@ void TControl::SetBounds(std::int32_t ALeft, std::int32_t ATop, std::int32_t AWi
     AHeight = std::max(AHeight, 0);
     const bool resized = AWidth != width_ || AHeight != height_;
     if (!resized && ALeft == left_ && ATop == top_) return;
+    // The buffer first: a size it refuses leaves the control as it was.
+    if (resized) buffer_.SetSize(AWidth, AHeight);
     left_ = ALeft;
     top_ = ATop;
     width_ = AWidth;
     height_ = AHeight;
-    if (resized) {
-        buffer_.SetSize(width_, height_);
-        Resize();
-    }
+    if (resized) Resize();
     if (view_) view_->BoundsChanged();
     Invalidate();
 }
@@ -108,6 +107,9 @@ void TControl::SetColor(TColor c) {
     if (c == color_) return;
     color_ = c;
     Invalidate();
+    // Children that take their parent's colour follow, as with the font.
+    if (auto* w = dynamic_cast<TWinControl*>(this))
+        for (TControl* child : w->children_) child->ParentColorChanged();
 }
 
 void TControl::SetParentColor(bool v) {

@@ -162,6 +162,11 @@ TEST(Painting, InvalidateWaitsForThePumpRepaintPaintsNow) {
     EXPECT_EQ(p.BoundsRect(), Rect(3, 4, 73, 54));
     p.SetWidth(-5);
     EXPECT_EQ(p.GetWidth(), 0);
+    // A size the buffer refuses leaves the control as it was.
+    p.SetBounds(3, 4, 70, 50);
+    EXPECT_THROW(p.SetBounds(1, 1, 100000, 10), EOutOfResources);
+    EXPECT_EQ(p.BoundsRect(), Rect(3, 4, 73, 54));
+    EXPECT_EQ(p.FrontBuffer().GetWidth(), 70);
 
     // Invisible controls (outside design mode) and loading ones do not paint.
     p.SetBounds(0, 0, 10, 10);
@@ -195,6 +200,22 @@ TEST(Painting, ParentFontAndColourFollowTheParent) {
     EXPECT_FALSE(child.GetParentFont());
     parent.Font().SetSize(20);
     EXPECT_EQ(child.Font().GetSize(), 9);
+
+    // A colour change after parenting reaches the children (and theirs)
+    // that take the parent's colour; an own colour detaches.
+    Probe grandchild, own;
+    grandchild.SetParentColor(true);
+    grandchild.SetParent(&child);
+    own.SetParent(&parent);
+    own.SetColor(clLime);
+    parent.SetColor(clBlue);
+    EXPECT_EQ(child.GetColor(), clBlue);
+    EXPECT_EQ(grandchild.GetColor(), clBlue);
+    EXPECT_EQ(own.GetColor(), clLime);
+    child.SetColor(clYellow);
+    parent.SetColor(clRed);
+    EXPECT_EQ(child.GetColor(), clYellow);
+    EXPECT_EQ(grandchild.GetColor(), clYellow);
 }
 
 TEST(NestedLoop, WaitUntilConsumesScriptedEvents) {
