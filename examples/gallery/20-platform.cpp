@@ -193,6 +193,9 @@ void Run(gallery::Context& ctx) {
     p.SetFileName((ctx.outputDir / "platform-card.pdf").string());
     p.BeginDoc();
     TCanvas& pc = p.Canvas();
+    // The card is drawn in screen units (96 per inch) that the mapping
+    // scales to the paper; its font sizes count in the same units.
+    pc.Font().SetPixelsPerInch(96);
     pc.SetMapMode(mmIsotropic);
     pc.SetWindowExt(96, 96);
     pc.SetViewportExt(pc.GetDeviceCaps(LOGPIXELSX), pc.GetDeviceCaps(LOGPIXELSY));

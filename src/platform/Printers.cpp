@@ -51,13 +51,31 @@ struct TPrinter::Job {
     }
 };
 
+namespace {
+// The page as Qt lays it out for a job (sizes go through points there, so
+// A4 at 600 dpi is 4958 pixels wide, not 4961): the geometry before a job
+// must be the one the job will have.
+QPageLayout Layout(double w, double h, TPrinterOrientation o) {
+    return QPageLayout(QPageSize(QSizeF(w, h), QPageSize::Millimeter),
+                       o == poPortrait ? QPageLayout::Portrait : QPageLayout::Landscape,
+                       QMarginsF(0, 0, 0, 0));
+}
+}  // namespace
+
 TPrinter::TPrinter() : canvas_(std::make_unique<TCanvas>(std::make_unique<PrinterSurface>())) {
-    // Geometry is known before a job starts, as applications size their
-    // pictures first.
+    SetupDevice();
+}
+
+// Geometry is known before a job starts, as applications size their
+// pictures first.
+void TPrinter::SetupDevice() {
     auto& s = static_cast<PrinterSurface&>(canvas_->GetSurface());
+    const QRect full = Layout(paperW_, paperH_, orientation_).fullRectPixels(dpi_);
     s.dpi = dpi_;
-    s.pageW = s.physW = PageWidth();
-    s.pageH = s.physH = PageHeight();
+    s.pageW = s.physW = full.width();
+    s.pageH = s.physH = full.height();
+    s.offX = s.offY = 0;
+    canvas_->Font().SetPixelsPerInch(dpi_);
 }
 
 TPrinter::~TPrinter() {
@@ -82,10 +100,13 @@ void TPrinter::SetResolution(std::int32_t dpi) {
     if (printing_) throw EPrinter("Cannot change the resolution while printing");
     if (dpi < 72 || dpi > 4800) throw EPrinter("Printer resolution out of range");
     dpi_ = dpi;
-    auto& s = static_cast<PrinterSurface&>(canvas_->GetSurface());
-    s.dpi = dpi_;
-    s.pageW = s.physW = PageWidth();
-    s.pageH = s.physH = PageHeight();
+    SetupDevice();
+}
+
+void TPrinter::SetOrientation(TPrinterOrientation o) {
+    if (printing_) throw EPrinter("Cannot change the orientation while printing");
+    orientation_ = o;
+    SetupDevice();
 }
 
 void TPrinter::SetPaperSize(double widthMM, double heightMM) {
@@ -94,32 +115,26 @@ void TPrinter::SetPaperSize(double widthMM, double heightMM) {
         throw EPrinter("Paper size out of range");
     paperW_ = widthMM;
     paperH_ = heightMM;
-    SetResolution(dpi_);
+    SetupDevice();
 }
 
 std::int32_t TPrinter::PageWidth() const {
-    if (printing_) return static_cast<const PrinterSurface&>(canvas_->GetSurface()).pageW;
-    const double w = orientation_ == poPortrait ? paperW_ : paperH_;
-    return static_cast<std::int32_t>(std::lround(w / 25.4 * dpi_));
+    return static_cast<const PrinterSurface&>(canvas_->GetSurface()).pageW;
 }
 
 std::int32_t TPrinter::PageHeight() const {
-    if (printing_) return static_cast<const PrinterSurface&>(canvas_->GetSurface()).pageH;
-    const double h = orientation_ == poPortrait ? paperH_ : paperW_;
-    return static_cast<std::int32_t>(std::lround(h / 25.4 * dpi_));
+    return static_cast<const PrinterSurface&>(canvas_->GetSurface()).pageH;
 }
 
 void TPrinter::BeginDoc() {
     if (printing_) throw EPrinter("Printing in progress");
     detail::EnsureGuiApplication();
     auto job = std::make_unique<Job>();
-    const QPageSize size(QSizeF(paperW_, paperH_), QPageSize::Millimeter);
-    const auto orient =
-        orientation_ == poPortrait ? QPageLayout::Portrait : QPageLayout::Landscape;
+    const QPageLayout layout = Layout(paperW_, paperH_, orientation_);
     if (printerIndex_ < 0) {
         job->pdf = std::make_unique<QPdfWriter>(QString::fromStdString(fileName_));
         job->pdf->setResolution(dpi_);
-        job->pdf->setPageLayout(QPageLayout(size, orient, QMarginsF(0, 0, 0, 0)));
+        job->pdf->setPageLayout(layout);
         job->pdf->setTitle(QString::fromStdString(Title));
         job->pdf->setCreator("kro");
     } else {
@@ -127,7 +142,7 @@ void TPrinter::BeginDoc() {
         job->printer->setPrinterName(
             QString::fromStdString(Printers()[static_cast<std::size_t>(printerIndex_)]));
         job->printer->setResolution(dpi_);
-        job->printer->setPageLayout(QPageLayout(size, orient, QMarginsF(0, 0, 0, 0)));
+        job->printer->setPageLayout(layout);
         job->printer->setDocName(QString::fromStdString(Title));
     }
     if (!job->painter.begin(job->Device()))
@@ -146,6 +161,7 @@ void TPrinter::BeginDoc() {
     s.physH = full.height();
     s.offX = paint.left() - full.left();
     s.offY = paint.top() - full.top();
+    canvas_->Font().SetPixelsPerInch(s.dpi);
     job_ = std::move(job);
     printing_ = true;
     aborted_ = false;
@@ -164,6 +180,7 @@ void TPrinter::EndDoc() {
     static_cast<PrinterSurface&>(canvas_->GetSurface()).painter = nullptr;
     job_.reset();
     printing_ = false;
+    SetupDevice();
 }
 
 void TPrinter::Abort() {
@@ -175,6 +192,7 @@ void TPrinter::Abort() {
     if (toFile) std::remove(fileName_.c_str());
     printing_ = false;
     aborted_ = true;
+    SetupDevice();
 }
 
 TPrinter& Printer() {

@@ -34,7 +34,7 @@ public:
     std::int32_t GetResolution() const { return dpi_; }
     void SetResolution(std::int32_t dpi);  // 72..4800
     TPrinterOrientation GetOrientation() const { return orientation_; }
-    void SetOrientation(TPrinterOrientation o) { orientation_ = o; }
+    void SetOrientation(TPrinterOrientation o);
     // Paper size in millimetres (A4 by default).
     void SetPaperSize(double widthMM, double heightMM);
     std::string Title = "kro";
@@ -52,9 +52,12 @@ public:
     std::int32_t PageHeight() const;
 
     // Tools can be set before BeginDoc; drawing only counts while printing.
+    // Its font's PixelsPerInch is the printer's resolution, so that a Size
+    // is in points on paper.
     TCanvas& Canvas() { return *canvas_; }
 
 private:
+    void SetupDevice();  // the canvas' page geometry for the current setup
     struct Job;
     std::unique_ptr<Job> job_;
     std::unique_ptr<TCanvas> canvas_;
