@@ -273,8 +273,12 @@ void TBitmap::DrawOn(TCanvas& canvas, const TRect& dst) const {
                                img, QRectF(img.rect()));
         return;
     }
-    detail::Blit(CanvasOps::Target(canvas), dst.Left, dst.Top, dst.Right, dst.Bottom, img, 0, 0,
-                 img.width(), img.height(), canvas.GetCopyMode(),
+    // Drawn onto its own canvas: read from a snapshot, or the rows already
+    // written would be read again.
+    const QImage snapshot = canvas.GetSurface().Image() == &img ? img.copy() : QImage();
+    const QImage& src = snapshot.isNull() ? img : snapshot;
+    detail::Blit(CanvasOps::Target(canvas), dst.Left, dst.Top, dst.Right, dst.Bottom, src, 0, 0,
+                 src.width(), src.height(), canvas.GetCopyMode(),
                  detail::ToPixel(canvas.Brush().GetColor()));
 }
 

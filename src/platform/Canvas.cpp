@@ -128,6 +128,11 @@ QPainter* CanvasOps::VectorPainter(const TCanvas& c) {
     return p;
 }
 
+void CanvasOps::Touch(const TCanvas& c, QRectF r) {
+    if (c.hasClip_) r &= QRectF(ClipQRect(c));
+    if (r.width() > 0 && r.height() > 0) c.surface_->Touched(r);
+}
+
 bool CanvasOps::EmulatedClip(const TCanvas& c, QPainterPath& clip) {
     if (!c.hasClip_ || c.surface_->ClipsNatively()) return false;
     clip.addRect(QRectF(ClipQRect(c)));
@@ -138,6 +143,8 @@ void CanvasOps::VectorShape(const TCanvas& c, QPainter& p, const QPainterPath& p
                             bool stroke) {
     const QPen pen = stroke ? VectorPen(c) : QPen(Qt::NoPen);
     const QBrush brush = fill ? VectorBrush(c) : QBrush(Qt::NoBrush);
+    const double half = pen.style() == Qt::NoPen ? 0.0 : std::max(1.0, pen.widthF()) / 2;
+    Touch(c, path.boundingRect().adjusted(-half, -half, half, half));
     QPainterPath clip;
     if (!EmulatedClip(c, clip)) {
         p.setPen(pen);
@@ -158,12 +165,14 @@ void CanvasOps::VectorShape(const TCanvas& c, QPainter& p, const QPainterPath& p
 
 void CanvasOps::VectorFill(const TCanvas& c, QPainter& p, const QPainterPath& area,
                            const QBrush& brush) {
+    Touch(c, area.boundingRect());
     QPainterPath clip;
     p.fillPath(EmulatedClip(c, clip) ? area.intersected(clip) : area, brush);
 }
 
 void CanvasOps::VectorImage(const TCanvas& c, QPainter& p, const QRectF& dst, const QImage& img,
                             const QRectF& src) {
+    Touch(c, dst.normalized());
     QPainterPath clip;
     if (!EmulatedClip(c, clip)) {
         p.drawImage(dst, img, src);
@@ -443,7 +452,8 @@ void TCanvas::FillRect(const TRect& r) {
 
 void TCanvas::FrameRect(const TRect& r) {
     const DevBox d = MapBox(*this, r.Left, r.Top, r.Right, r.Bottom);
-    if (d.r <= d.l || d.b <= d.t) return;
+    // The frame is drawn in the brush: a clear brush draws nothing.
+    if (d.r <= d.l || d.b <= d.t || brush_.GetStyle() == bsClear) return;
     if (QPainter* p = CanvasOps::VectorPainter(*this)) {
         // The one-pixel frame as an area: the box less its inside.
         QPainterPath area;

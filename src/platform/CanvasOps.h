@@ -127,6 +127,8 @@ struct CanvasOps {
     // clip applied, or null on raster targets. Every vector drawing call
     // goes through it so that the clip holds there as on bitmaps.
     static QPainter* VectorPainter(const TCanvas& c);
+    // Reports what a vector call covers (within the clip) to the surface.
+    static void Touch(const TCanvas& c, QRectF r);
     // The canvas' clip in device pixels (bounded for Qt's int geometry).
     static QRect ClipQRect(const TCanvas& c);
     // True (with the clip as a path) when the canvas clips but its vector

@@ -33,6 +33,11 @@ void DrawText(TCanvas& c, std::int64_t x, std::int64_t y, const std::string& tex
                           static_cast<double>(r.r - r.l), static_cast<double>(r.b - r.t));
         };
         const QPointF at(static_cast<double>(x), static_cast<double>(y + fm.ascent()));
+        QRectF covered(static_cast<double>(x), static_cast<double>(y),
+                       fm.horizontalAdvance(s), fm.height());
+        if (background) covered |= qrect(*background);
+        if (clip) covered &= qrect(*clip);
+        CanvasOps::Touch(c, covered);
         QPainterPath cut;
         if (CanvasOps::EmulatedClip(c, cut)) {
             // The device cannot clip: the text goes in as outlines cut to

@@ -55,7 +55,10 @@ void TClipboard::Assign(const TMetafile& metafile) {
 bool TClipboard::GetBitmap(TBitmap& bitmap) const {
     const QImage img = Board()->image();
     if (img.isNull()) return false;
-    if (img.width() > TBitmap::MaxSide || img.height() > TBitmap::MaxSide) return false;
+    // A picture larger than any bitmap may be is not one we can take.
+    if (img.width() > TBitmap::MaxSide || img.height() > TBitmap::MaxSide ||
+        static_cast<std::int64_t>(img.width()) * img.height() > TBitmap::MaxPixels)
+        return false;
     // Flattened onto white like a loaded file: kro pictures are opaque.
     TBitmap tmp;
     QImage rgb = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);

@@ -11,6 +11,7 @@
 
 #include "CanvasOps.h"
 #include "Surface.h"
+#include "kro/platform/Bitmap.h"
 
 namespace kro::platform {
 
@@ -26,7 +27,12 @@ std::int32_t MM100ToPx(std::int32_t mm, std::int32_t inch) {
 // Records into an SVG document in memory; device units are screen pixels.
 class SvgSurface : public detail::Surface {
 public:
-    SvgSurface(std::int32_t w, std::int32_t h) : w_(std::max(w, 1)), h_(std::max(h, 1)) {
+    // A frame of w x h pixels; without one (a side 0) the picture takes the
+    // bounds of its drawing, and the device is as large as a bitmap may be.
+    SvgSurface(std::int32_t w, std::int32_t h)
+        : autoSize_(w <= 0 || h <= 0),
+          w_(autoSize_ ? TBitmap::MaxSide : w + 1),
+          h_(autoSize_ ? TBitmap::MaxSide : h + 1) {
         detail::EnsureGuiApplication();
         buffer_.setBuffer(&bytes_);
         buffer_.open(QIODevice::WriteOnly);
@@ -39,16 +45,40 @@ public:
     }
     QPainter* Painter() override { return painter_.isActive() ? &painter_ : nullptr; }
     bool ClipsNatively() const override { return false; }
+    void Touched(const QRectF& r) override { bounds_ |= r; }
     std::int32_t Width() const override { return w_; }
     std::int32_t Height() const override { return h_; }
     std::string Finish() {
         if (painter_.isActive()) painter_.end();
         buffer_.close();
-        return std::string(bytes_.constData(), static_cast<std::size_t>(bytes_.size()));
+        std::string svg(bytes_.constData(), static_cast<std::size_t>(bytes_.size()));
+        if (autoSize_) FitToBounds(svg);
+        return svg;
     }
 
 private:
+    // Replaces the placeholder frame in the document's head by the bounds.
+    void FitToBounds(std::string& svg) {
+        const QRect b = bounds_.isEmpty() ? QRect(0, 0, 1, 1) : bounds_.toAlignedRect();
+        w_ = b.width();
+        h_ = b.height();
+        const auto head = svg.find("<svg");
+        const auto end = svg.find('>', head);
+        if (head == std::string::npos || end == std::string::npos) return;
+        const auto mm = [](int px) { return std::to_string(px * 25.4 / 96) + "mm"; };
+        const std::string tag = "<svg width=\"" + mm(w_) + "\" height=\"" + mm(h_) +
+                                "\" viewBox=\"" + std::to_string(b.left()) + " " +
+                                std::to_string(b.top()) + " " + std::to_string(w_) + " " +
+                                std::to_string(h_) + "\"";
+        // Keep the namespace and version attributes that follow the frame.
+        const auto rest = svg.find("xmlns", head);
+        if (rest == std::string::npos || rest > end) return;
+        svg.replace(head, rest - head, tag + "\n ");
+    }
+
+    bool autoSize_;
     std::int32_t w_, h_;
+    QRectF bounds_;
     QByteArray bytes_;
     QBuffer buffer_;
     QSvgGenerator gen_;
@@ -99,6 +129,7 @@ void TMetafile::DrawOn(TCanvas& canvas, const TRect& dst) const {
     if (!r.isValid()) return;
     const QRectF target(dst.Left, dst.Top, dst.Width(), dst.Height());
     if (QPainter* p = CanvasOps::VectorPainter(canvas)) {
+        CanvasOps::Touch(canvas, target.normalized());
         QPainterPath clip;
         if (!CanvasOps::EmulatedClip(canvas, clip)) {
             r.render(p, target);
@@ -133,8 +164,8 @@ TMetafileCanvas::TMetafileCanvas(TMetafile& metafile)
 
 TMetafileCanvas::TMetafileCanvas(TMetafile& metafile, std::int32_t frameWidthMM100,
                                  std::int32_t frameHeightMM100)
-    : TCanvas(std::make_unique<SvgSurface>(MM100ToPx(frameWidthMM100, 96) + 1,
-                                           MM100ToPx(frameHeightMM100, 96) + 1)),
+    : TCanvas(std::make_unique<SvgSurface>(MM100ToPx(frameWidthMM100, 96),
+                                           MM100ToPx(frameHeightMM100, 96))),
       metafile_(&metafile) {}
 
 TMetafileCanvas::~TMetafileCanvas() { Close(); }

@@ -26,6 +26,9 @@ public:
     // False when the painter's device ignores clipping (Qt's SVG generator
     // writes no clip paths); the canvas then clips the geometry itself.
     virtual bool ClipsNatively() const { return true; }
+    // Told the device rectangle of every vector drawing call (a picture
+    // without a frame takes the bounds of its drawing).
+    virtual void Touched(const QRectF&) {}
     virtual std::int32_t Width() const = 0;
     virtual std::int32_t Height() const = 0;
     virtual std::int32_t DpiX() const { return 96; }

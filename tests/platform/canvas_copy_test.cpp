@@ -76,6 +76,12 @@ TEST(CanvasCopyRect, SizesMirrorsAndOverlap) {
     s.SetPixel(1, 0, clBlue);
     s.Canvas().CopyRect({1, 0, 6, 1}, s.Canvas(), {0, 0, 5, 1});
     EXPECT_EQ(Ascii(s, {0, 0, 6, 1}, {clRed, clWhite, clBlue}, "r.b"), "rrb...");
+    // The same for a bitmap drawn onto its own canvas (rows top to bottom).
+    TBitmap col = Filled(1, 6);
+    col.SetPixel(0, 0, clRed);
+    col.SetPixel(0, 1, clBlue);
+    col.Canvas().Draw(0, 1, col);
+    EXPECT_EQ(Ascii(col, {0, 0, 1, 6}, {clRed, clWhite, clBlue}, "r.b"), "r\nr\nb\n.\n.\n.");
 }
 
 TEST(CanvasClip, ClipRectLimitsEveryOperation) {

@@ -87,6 +87,16 @@ TEST(CanvasFillRect, BrushOnlyAndHatches) {
     EXPECT_EQ(h.GetPixel(0, 5), clBlack);
     EXPECT_EQ(h.GetPixel(5, 8), clBlack);
     EXPECT_EQ(h.GetPixel(5, 5), clWhite);
+
+    // A frame is drawn in the brush; a clear brush draws none.
+    TBitmap f = Filled(6, 6);
+    f.Canvas().Brush().SetColor(clRed);
+    f.Canvas().FrameRect({1, 1, 5, 5});
+    EXPECT_EQ(Count(f, clRed), 12);
+    f.Canvas().Brush().SetColor(clBlue);
+    f.Canvas().Brush().SetStyle(bsClear);
+    f.Canvas().FrameRect({0, 0, 6, 6});
+    EXPECT_EQ(Count(f, clBlue), 0);
 }
 
 TEST(CanvasEllipse, FitsItsBoxAndIsSymmetric) {
@@ -208,4 +218,13 @@ TEST(CanvasPixels, ReadWriteOutsideAndClip) {
     EXPECT_EQ(c.GetPixel(0, -1), -1);
     c.SetPixel(0, 0, clBtnFace);  // system colours resolve through the fixed table
     EXPECT_EQ(c.GetPixel(0, 0), ColorToRGB(clBtnFace));
+
+    // Outside the clip a pixel is neither written nor read.
+    c.SelectClipRect({1, 1, 3, 3});
+    c.SetPixel(0, 1, clBlue);
+    c.SetPixel(1, 1, clBlue);
+    EXPECT_EQ(c.GetPixel(0, 0), -1);
+    EXPECT_EQ(c.GetPixel(1, 1), clBlue);
+    EXPECT_EQ(b.GetPixel(0, 1), clWhite);
+    EXPECT_EQ(b.GetPixel(0, 0), ColorToRGB(clBtnFace));
 }

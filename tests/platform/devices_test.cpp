@@ -103,6 +103,22 @@ TEST(Metafile, ClipHoldsForEveryVectorCall) {
     EXPECT_EQ(b.GetPixel(35, 35), clBlue);
 }
 
+TEST(Metafile, WithoutASizeTakesTheBoundsOfItsDrawing) {
+    TMetafile mf;
+    {
+        TMetafileCanvas c(mf);
+        c.Brush().SetColor(clRed);
+        c.Pen().SetColor(clRed);
+        c.Rectangle(10, 20, 60, 50);
+    }
+    EXPECT_EQ(mf.GetWidth(), 50);
+    EXPECT_EQ(mf.GetHeight(), 30);
+    TBitmap b = Filled(60, 40);
+    b.Canvas().Draw(5, 5, mf);  // the drawing's corner at the picture's origin
+    EXPECT_EQ(kro::test::BoundingBox(b), Rect(5, 5, 55, 35));
+    EXPECT_GE(Count(b, clRed), 50 * 30 - 4);  // round pen corners may blend
+}
+
 TEST(Printer, WritesAPdfWithItsPagesAt600Dpi) {
     TempDir dir;
     TPrinter p;
@@ -147,6 +163,36 @@ TEST(Printer, WritesAPdfWithItsPagesAt600Dpi) {
     EXPECT_THROW(p.BeginDoc(), EPrinter);
     EXPECT_FALSE(p.Printing());
     EXPECT_THROW(p.SetResolution(10), EPrinter);
+}
+
+TEST(Printer, GeometryAndFontSizesAreThoseOfThePaper) {
+    TempDir dir;
+    TPrinter p;
+    p.SetFileName(dir.File("font.pdf"));
+    auto& c = p.Canvas();
+    EXPECT_EQ(c.Font().GetPixelsPerInch(), 600);
+    // The page before the job is the job's page.
+    const std::int32_t w = p.PageWidth(), h = p.PageHeight();
+    const std::int32_t physW = c.GetDeviceCaps(PHYSICALWIDTH);
+    p.BeginDoc();
+    EXPECT_EQ(p.PageWidth(), w);
+    EXPECT_EQ(p.PageHeight(), h);
+    EXPECT_EQ(c.GetDeviceCaps(PHYSICALWIDTH), physW);
+    // 10 points on paper: an em of 10/72 inch at 600 dpi, the cell a little more.
+    c.Font().SetName("Arial");
+    c.Font().SetSize(10);
+    EXPECT_EQ(c.Font().GetHeight(), -83);
+    EXPECT_NEAR(c.TextHeight("Ag"), 10.0 / 72 * 600 * 1.2, 12);
+    p.EndDoc();
+    // Landscape turns the page at once, not only at the next job.
+    p.SetOrientation(poLandscape);
+    EXPECT_EQ(p.PageWidth(), h);
+    EXPECT_EQ(c.GetDeviceCaps(HORZRES), h);
+    EXPECT_EQ(c.GetDeviceCaps(VERTRES), w);
+    p.BeginDoc();
+    EXPECT_EQ(p.PageWidth(), h);
+    EXPECT_THROW(p.SetOrientation(poPortrait), EPrinter);
+    p.EndDoc();
 }
 
 TEST(ClipboardTest, TextBitmapAndMetafile) {

@@ -56,7 +56,8 @@ private:
 // A canvas that records into a metafile. The drawing is stored in the
 // metafile when the canvas is closed or destroyed. Device units are screen
 // pixels (96 per inch); the frame is the metafile's size, or the size given
-// here in hundredths of a millimetre.
+// here in hundredths of a millimetre. Without a size (0), the frame is the
+// bounds of what was drawn, and the metafile takes that size.
 class TMetafileCanvas : public TCanvas {
 public:
     explicit TMetafileCanvas(TMetafile& metafile);
