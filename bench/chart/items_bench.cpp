@@ -3,6 +3,7 @@
 // Each benchmark times both sides and reports kro's time over the vector's
 // as `ratio` (goals: append <= 2, single passes <= 1.5), plus the memory
 // the list holds per item.
+#include "../ThreadCpu.h"
 #include <ctime>
 #include <cmath>
 #include <cstdint>
@@ -50,19 +51,11 @@ void Fill(std::vector<Rec>& v) {
     }
 }
 
-// Thread CPU time: the machine may be shared, and time spent descheduled
-// would land on whichever side happened to be running.
-double Now() {
-    timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec * 1e-9;
-}
-
 template <typename F>
 double Seconds(F&& f) {
-    double t0 = Now();
+    double t0 = kro_bench::ThreadCpuSeconds();
     f();
-    return Now() - t0;
+    return kro_bench::ThreadCpuSeconds() - t0;
 }
 
 // Runs kro's and the vector's version once per iteration; the reported time

@@ -2,6 +2,7 @@
 // items (line strips, short lines, marks) against Qt's aliased
 // QPainter::drawPolyline drawing the same mapped segments on an image of the
 // same size, and ShowGrafNewOnly after appending 1,000 items to that chart.
+#include "../ThreadCpu.h"
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -21,12 +22,6 @@ using kro::DUreza::TDUreza;
 constexpr int kW = 800, kH = 600;
 constexpr int kStrips = 10, kStripPoints = 60000;  // 600,000 strip points
 constexpr int kLines = 200000, kMarks = 200000 - kStrips;
-
-double CpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 // A measured signal: damped oscillations with a little noise, a million
 // values over 800 pixels, as a chart of a long recording shows them.
@@ -123,12 +118,12 @@ void FullPaintKroVsQt(benchmark::State& state) {
                QImage::Format_ARGB32_Premultiplied);
     double kro = 0, qt = 0;
     for (auto _ : state) {
-        const double t0 = CpuSeconds();
+        const double t0 = kro_bench::ThreadCpuSeconds();
         c.Repaint();
-        const double t1 = CpuSeconds();
+        const double t1 = kro_bench::ThreadCpuSeconds();
         img.fill(Qt::white);
         QtDraw(img, scene);
-        const double t2 = CpuSeconds();
+        const double t2 = kro_bench::ThreadCpuSeconds();
         kro += t1 - t0;
         qt += t2 - t1;
         benchmark::DoNotOptimize(img.pixel(1, 1) +
@@ -166,14 +161,14 @@ void ShowGrafNewOnlyAfter1000(benchmark::State& state) {
         }
         c.SetAutoRedraw(true);
         state.ResumeTiming();
-        const double t0 = CpuSeconds();
+        const double t0 = kro_bench::ThreadCpuSeconds();
         c.ShowGrafNewOnly();
-        added += CpuSeconds() - t0;
+        added += kro_bench::ThreadCpuSeconds() - t0;
         if (fulls < 3) {  // a few full paints of the same chart for comparison
             state.PauseTiming();
-            const double t1 = CpuSeconds();
+            const double t1 = kro_bench::ThreadCpuSeconds();
             c.Repaint();
-            full += CpuSeconds() - t1;
+            full += kro_bench::ThreadCpuSeconds() - t1;
             ++fulls;
             state.ResumeTiming();
         }

@@ -6,6 +6,7 @@
 //   - TRLEncoder encoding and decoding 64 MiB of mixed data in blocks.
 // Counters: GB/s or MB/s per side, and "speedup" = kro's throughput over the
 // peer's (1.0 or more means kro is at least as fast).
+#include "../ThreadCpu.h"
 #include <ctime>
 #include <random>
 #include <vector>
@@ -22,14 +23,6 @@ namespace {
 using namespace kro::DStruct;
 
 constexpr std::size_t kSize = 64u << 20;
-
-// Thread CPU time, so that other programs on the machine do not skew the
-// comparison.
-double now() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
-}
 
 const std::vector<std::uint8_t>& randomData() {
     static const auto data = [] {
@@ -82,12 +75,12 @@ void BM_CRC32_vs_zlib(benchmark::State& state) {
     const auto& data = randomData();
     double kroSeconds = 0, zlibSeconds = 0;
     for (auto _ : state) {
-        const double t0 = now();
+        const double t0 = kro_bench::ThreadCpuSeconds();
         const std::uint32_t a = CRC32ofBuffer(data.data(), static_cast<std::int32_t>(data.size()));
-        const double t1 = now();
+        const double t1 = kro_bench::ThreadCpuSeconds();
         const auto b = static_cast<std::uint32_t>(
             crc32(crc32(0L, Z_NULL, 0), data.data(), static_cast<uInt>(data.size())));
-        const double t2 = now();
+        const double t2 = kro_bench::ThreadCpuSeconds();
         if (a != b) {
             state.SkipWithError("CRC32ofBuffer differs from zlib's crc32");
             return;
@@ -134,11 +127,11 @@ void BM_CRC16_vs_table_loop(benchmark::State& state) {
     const auto& data = randomData();
     double kroSeconds = 0, plainSeconds = 0;
     for (auto _ : state) {
-        const double t0 = now();
+        const double t0 = kro_bench::ThreadCpuSeconds();
         const auto a = CRC16ofBuffer(data.data(), static_cast<std::int32_t>(data.size()), crcCCITT);
-        const double t1 = now();
+        const double t1 = kro_bench::ThreadCpuSeconds();
         const auto b = plainCrc16(data.data(), data.size(), 0xFFFF);
-        const double t2 = now();
+        const double t2 = kro_bench::ThreadCpuSeconds();
         if (a != b) {
             state.SkipWithError("CRC16ofBuffer differs from the table loop");
             return;
@@ -164,7 +157,7 @@ void BM_RLE_encode_decode(benchmark::State& state) {
         block.resize(4096);
         coded.clear();
         decoded.clear();
-        const double t0 = now();
+        const double t0 = kro_bench::ThreadCpuSeconds();
         for (std::size_t i = 0; i < data.size(); i += kPiece) {
             rle.Encode(data.data() + i,
                        static_cast<std::int32_t>(std::min(kPiece, data.size() - i)));
@@ -173,7 +166,7 @@ void BM_RLE_encode_decode(benchmark::State& state) {
         }
         for (std::int32_t n = rle.Finish(block.data()); n > 0; n = rle.Flush(block.data()))
             coded.insert(coded.end(), block.begin(), block.begin() + n);
-        const double t1 = now();
+        const double t1 = kro_bench::ThreadCpuSeconds();
         rle.Reset();
         for (std::size_t i = 0; i < coded.size(); i += kPiece) {
             rle.Decode(std::span(coded).subspan(i, std::min(kPiece, coded.size() - i)));
@@ -182,7 +175,7 @@ void BM_RLE_encode_decode(benchmark::State& state) {
         }
         for (std::int32_t n; (n = rle.Flush(block.data())) > 0;)
             decoded.insert(decoded.end(), block.begin(), block.begin() + n);
-        const double t2 = now();
+        const double t2 = kro_bench::ThreadCpuSeconds();
         if (decoded != data) {
             state.SkipWithError("decoding did not restore the input");
             return;

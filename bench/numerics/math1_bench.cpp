@@ -3,6 +3,7 @@
 // the comb sort of SortArray against std::sort over a million doubles. Each
 // benchmark times both in the same iteration; the counter "ratio" is kro's
 // time over the peer's (below 1 means kro is faster).
+#include "../ThreadCpu.h"
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -22,11 +23,7 @@ namespace {
 // Thread CPU time rather than wall time: the ratio must not depend on what
 // else the machine runs meanwhile.
 struct Clock {
-    static double now() {
-        timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
-    }
+    static double now() { return kro_bench::ThreadCpuSeconds(); }
 };
 constexpr std::size_t kCount = 1000000;
 

@@ -2,6 +2,7 @@
 // by side with Eigen (and std::sort) in the same run. Each benchmark times
 // both in every iteration and reports kro's time (the benchmark time) and the
 // ratio kro / peer as the counter "ratio".
+#include "../ThreadCpu.h"
 #include <benchmark/benchmark.h>
 
 #include <Eigen/Dense>
@@ -21,11 +22,7 @@ namespace {
 // processes, and both sides run on this thread.
 struct Clock {
     using time_point = double;
-    static double now() {
-        timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-    }
+    static double now() { return kro_bench::ThreadCpuSeconds(); }
 };
 using RowMajor = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
 

@@ -1,5 +1,6 @@
 // kro's one-pixel line routine against Qt's aliased QPainter::drawLine on
 // the same 800 x 600 picture, and the cost of showing a front buffer.
+#include "../ThreadCpu.h"
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -63,14 +64,6 @@ void QtLines(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kSegments);
 }
 
-// Thread CPU time: on a shared machine wall time mostly measures the other
-// processes, and both sides run on this thread.
-double CpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
 // Both in one benchmark so the ratio comes from the same run.
 void LinesKroVsQt(benchmark::State& state) {
     TBitmap bmp(kW, kH);
@@ -79,20 +72,20 @@ void LinesKroVsQt(benchmark::State& state) {
     const auto& segs = Segments();
     double kro = 0, qt = 0;
     for (auto _ : state) {
-        const double t0 = CpuSeconds();
+        const double t0 = kro_bench::ThreadCpuSeconds();
         auto& c = bmp.Canvas();
         for (const auto& [a, b] : segs) {
             c.MoveTo(a.X, a.Y);
             c.LineTo(b.X, b.Y);
         }
-        const double t1 = CpuSeconds();
+        const double t1 = kro_bench::ThreadCpuSeconds();
         {
             QPainter p(&img);
             p.setRenderHint(QPainter::Antialiasing, false);
             p.setPen(QPen(Qt::black, 0));
             for (const auto& [a, b] : segs) p.drawLine(a.X, a.Y, b.X, b.Y);
         }
-        const double t2 = CpuSeconds();
+        const double t2 = kro_bench::ThreadCpuSeconds();
         kro += t1 - t0;
         qt += t2 - t1;
         benchmark::DoNotOptimize(img.pixel(1, 1) + static_cast<unsigned>(bmp.GetPixel(1, 1)));
