@@ -27,12 +27,13 @@ std::int32_t MM100ToPx(std::int32_t mm, std::int32_t inch) {
 // Records into an SVG document in memory; device units are screen pixels.
 class SvgSurface : public detail::Surface {
 public:
-    // A frame of w x h pixels; without one (a side 0) the picture takes the
-    // bounds of its drawing, and the device is as large as a bitmap may be.
+    // A picture of w x h pixels; without a size (a side 0) the picture
+    // takes the bounds of its drawing, and the device is as large as a bitmap
+    // may be.
     SvgSurface(std::int32_t w, std::int32_t h)
         : autoSize_(w <= 0 || h <= 0),
-          w_(autoSize_ ? TBitmap::MaxSide : w + 1),
-          h_(autoSize_ ? TBitmap::MaxSide : h + 1) {
+          w_(autoSize_ ? TBitmap::MaxSide : w),
+          h_(autoSize_ ? TBitmap::MaxSide : h) {
         detail::EnsureGuiApplication();
         buffer_.setBuffer(&bytes_);
         buffer_.open(QIODevice::WriteOnly);
@@ -159,13 +160,21 @@ void TMetafile::DrawOn(TCanvas& canvas, const TRect& dst) const {
     r.render(&p, target);
 }
 
+// The metafile's own size is the picture's size as it stands, so recording
+// again keeps it.
 TMetafileCanvas::TMetafileCanvas(TMetafile& metafile)
-    : TMetafileCanvas(metafile, metafile.GetMMWidth(), metafile.GetMMHeight()) {}
+    : TCanvas(std::make_unique<SvgSurface>(MM100ToPx(metafile.GetMMWidth(), 96),
+                                           MM100ToPx(metafile.GetMMHeight(), 96))),
+      metafile_(&metafile) {}
 
+// A frame given in hundredths of a millimetre is inclusive: it reaches the
+// centre of the last pixel, so a frame of (w - 1) pixels makes a picture w
+// pixels wide. A frame of 0 means no size.
 TMetafileCanvas::TMetafileCanvas(TMetafile& metafile, std::int32_t frameWidthMM100,
                                  std::int32_t frameHeightMM100)
-    : TCanvas(std::make_unique<SvgSurface>(MM100ToPx(frameWidthMM100, 96),
-                                           MM100ToPx(frameHeightMM100, 96))),
+    : TCanvas(std::make_unique<SvgSurface>(
+          frameWidthMM100 > 0 ? MM100ToPx(frameWidthMM100, 96) + 1 : 0,
+          frameHeightMM100 > 0 ? MM100ToPx(frameHeightMM100, 96) + 1 : 0)),
       metafile_(&metafile) {}
 
 TMetafileCanvas::~TMetafileCanvas() { Close(); }

@@ -119,6 +119,30 @@ TEST(Metafile, WithoutASizeTakesTheBoundsOfItsDrawing) {
     EXPECT_GE(Count(b, clRed), 50 * 30 - 4);  // round pen corners may blend
 }
 
+TEST(Metafile, KeepsItsSizeAcrossRecordingsAndDrawsBackOneToOne) {
+    TMetafile mf;
+    mf.SetWidth(100);
+    mf.SetHeight(80);
+    for (int i = 0; i < 2; ++i) {
+        TMetafileCanvas c(mf);
+        c.SetPixel(99, 79, clRed);  // the far corner pixel
+        c.SetPixel(0, 0, clBlue);
+    }
+    EXPECT_EQ(mf.GetWidth(), 100);
+    EXPECT_EQ(mf.GetHeight(), 80);
+    TBitmap b = Filled(110, 90);
+    b.Canvas().Draw(5, 5, mf);
+    EXPECT_EQ(b.GetPixel(104, 84), clRed);
+    EXPECT_EQ(b.GetPixel(5, 5), clBlue);
+    EXPECT_EQ(Count(b, clWhite), 110 * 90 - 2);
+
+    // An explicit frame is inclusive: (w - 1) pixels of it make w pixels.
+    TMetafile framed;
+    { TMetafileCanvas c(framed, 99 * 2540 / 96, 79 * 2540 / 96); }
+    EXPECT_EQ(framed.GetWidth(), 100);
+    EXPECT_EQ(framed.GetHeight(), 80);
+}
+
 TEST(Printer, WritesAPdfWithItsPagesAt600Dpi) {
     TempDir dir;
     TPrinter p;

@@ -55,9 +55,10 @@ private:
 
 // A canvas that records into a metafile. The drawing is stored in the
 // metafile when the canvas is closed or destroyed. Device units are screen
-// pixels (96 per inch); the frame is the metafile's size, or the size given
-// here in hundredths of a millimetre. Without a size (0), the frame is the
-// bounds of what was drawn, and the metafile takes that size.
+// pixels (96 per inch); the frame is the metafile's size, or the frame given
+// here in hundredths of a millimetre, which is inclusive (a frame of
+// (w - 1) * 2540 / 96 makes a picture w pixels wide). Without a size (0), the
+// frame is the bounds of what was drawn, and the metafile takes that size.
 class TMetafileCanvas : public TCanvas {
 public:
     explicit TMetafileCanvas(TMetafile& metafile);
