@@ -269,7 +269,8 @@ void TBitmap::DrawOn(TCanvas& canvas, const TRect& dst) const {
     const QImage& img = data_->image;
     if (img.isNull()) return;
     if (QPainter* p = CanvasOps::VectorPainter(canvas)) {
-        CanvasOps::VectorImage(canvas, *p, QRectF(dst.Left, dst.Top, dst.Width(), dst.Height()),
+        CanvasOps::VectorImage(canvas, *p, QRectF(dst.Left, dst.Top, double(dst.Right) - dst.Left,
+                                                  double(dst.Bottom) - dst.Top),
                                img, QRectF(img.rect()));
         return;
     }

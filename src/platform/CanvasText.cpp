@@ -11,6 +11,10 @@ namespace kro::platform {
 
 namespace {
 
+std::int32_t Clamp32(std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
 struct DevRect {
     std::int64_t l, t, r, b;
 };
@@ -138,7 +142,7 @@ void TCanvas::TextOut(std::int32_t x, std::int32_t y, const std::string& text) {
     } else {
         DrawText(*this, dx, dy, text, nullptr, nullptr);
     }
-    penPos_ = {x + TextWidth(text), y};
+    penPos_ = {Clamp32(std::int64_t{x} + TextWidth(text)), y};
     Changed();
 }
 
@@ -154,17 +158,19 @@ void TCanvas::TextRect(const TRect& r, std::int32_t x, std::int32_t y, const std
 }
 
 void TCanvas::TextRect(const TRect& r, const std::string& text, std::uint32_t format) {
+    // In 64 bits: the rectangle may be wider than the int range.
     const TPoint ext = TextExtent(text);
-    std::int32_t x = r.Left, y = r.Top;
+    const std::int64_t l = r.Left, t = r.Top, rr = r.Right, b = r.Bottom;
+    std::int64_t x = l, y = t;
     if (format & tfCenter)
-        x = r.Left + (r.Width() - ext.X) / 2;
+        x = l + (rr - l - ext.X) / 2;
     else if (format & tfRight)
-        x = r.Right - ext.X;
+        x = rr - ext.X;
     if (format & tfVerticalCenter)
-        y = r.Top + (r.Height() - ext.Y) / 2;
+        y = t + (b - t - ext.Y) / 2;
     else if (format & tfBottom)
-        y = r.Bottom - ext.Y;
-    TextRect(r, x, y, text);
+        y = b - ext.Y;
+    TextRect(r, Clamp32(x), Clamp32(y), text);
 }
 
 }  // namespace kro::platform

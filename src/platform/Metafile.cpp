@@ -128,7 +128,9 @@ void TMetafile::DrawOn(TCanvas& canvas, const TRect& dst) const {
     if (svg_.empty()) return;
     QSvgRenderer r(QByteArray(svg_.data(), static_cast<qsizetype>(svg_.size())));
     if (!r.isValid()) return;
-    const QRectF target(dst.Left, dst.Top, dst.Width(), dst.Height());
+    // The size in double: a caller's rectangle may span more than the int range.
+    const QRectF target(dst.Left, dst.Top, double(dst.Right) - dst.Left,
+                        double(dst.Bottom) - dst.Top);
     if (QPainter* p = CanvasOps::VectorPainter(canvas)) {
         CanvasOps::Touch(canvas, target.normalized());
         QPainterPath clip;

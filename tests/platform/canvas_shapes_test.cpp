@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kro/platform/Bitmap.h"
+#include "kro/platform/Metafile.h"
 #include "support/Pixels.h"
 
 using namespace kro::platform;
@@ -204,6 +205,49 @@ TEST(CanvasShapes, FarCoordinatesFillOnlyWhatIsVisible) {
     c.MoveTo(-1500000000, 5);
     c.LineTo(1500000000, 5);
     EXPECT_EQ(Count(b, clBlack), 40 * 3);
+}
+
+// Rectangles wider than the coordinate range: sizes are taken without
+// overflow, and only the visible part is painted.
+TEST(CanvasShapes, FarRectanglesForPicturesAndText) {
+    constexpr std::int32_t kFar = 1200000000;
+    TMetafile red;
+    red.SetWidth(20);
+    red.SetHeight(20);
+    {
+        TMetafileCanvas c(red);
+        c.Brush().SetColor(clRed);
+        c.FillRect({0, 0, 20, 20});
+    }
+    TBitmap b = Filled(40, 40);
+    b.Canvas().StretchDraw({-kFar, 0, kFar, 10}, red);
+    EXPECT_EQ(BoundingBox(b), Rect(0, 0, 40, 10));
+
+    // A bitmap stretched that far across a metafile.
+    TMetafile mf;
+    mf.SetWidth(40);
+    mf.SetHeight(40);
+    {
+        TMetafileCanvas c(mf);
+        c.StretchDraw({-kFar, 0, kFar, 10}, Filled(4, 4, clRed));
+    }
+    TBitmap back = Filled(40, 40);
+    back.Canvas().Draw(0, 0, mf);
+    EXPECT_EQ(BoundingBox(back), Rect(0, 0, 40, 10));
+
+    // Text laid out in such a rectangle: centred on 0, or against a right
+    // edge far to the left; a pen position past the range stays at its end.
+    TBitmap t = Filled(40, 20);
+    auto& c = t.Canvas();
+    c.Brush().SetStyle(bsClear);
+    c.TextRect({-kFar, 0, kFar, 20}, "hello", tfCenter | tfVerticalCenter);
+    const TRect box = BoundingBox(t);
+    EXPECT_EQ(box.Left, 0);
+    EXPECT_LT(box.Right, c.TextWidth("hello") / 2 + 2);
+    c.TextRect({-2147483600, 0, -2147483000, 20}, "hello", tfRight | tfBottom);
+    c.TextOut(2147483640, 0, "hello");
+    EXPECT_EQ(BoundingBox(t), box);
+    EXPECT_EQ(c.GetPenPos().X, 2147483647);
 }
 
 TEST(CanvasPixels, ReadWriteOutsideAndClip) {
