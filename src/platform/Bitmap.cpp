@@ -116,6 +116,20 @@ void CheckBmpHeader(const unsigned char* d, std::size_t n, const std::string& na
         if (static_cast<std::int64_t>(offset) + row * h > static_cast<std::int64_t>(n))
             Fail("Cannot load picture", name, "truncated BMP data");
     }
+    // Run-length data (RLE8, RLE4) moves down the picture by at most 255 rows
+    // per 4 bytes (a delta escape) and otherwise by one row per end-of-line
+    // pair, so its bytes reach at most 64 rows each; the end-of-bitmap marker
+    // may leave the rest blank, which we grant for up to 255 rows more (what
+    // one more delta could skip). Encoders write every row, at 2 bytes or more
+    // each, so no file they make comes near this; a picture claiming more rows
+    // would be a tiny file decoded into a huge blank image.
+    if (compression == 1 || compression == 2) {
+        const std::int64_t data = static_cast<std::int64_t>(n) - offset;
+        if (h > 64 * data + 255)
+            Fail("Cannot load picture", name,
+                 "compressed BMP data too short for its size (" + std::to_string(w) + " x " +
+                     std::to_string(h) + ")");
+    }
 }
 
 QImage Decode(const void* data, std::size_t size, const std::string& format,

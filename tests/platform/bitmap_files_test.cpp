@@ -50,6 +50,18 @@ std::string CoreBmp(std::uint16_t w, std::uint16_t h, std::uint32_t dataBytes) {
            le16(1) + le16(24) + std::string(dataBytes, '\x7f');
 }
 
+// An 8-bit run-length BMP with a grey ramp palette and the given data.
+std::string Rle8Bmp(std::int32_t w, std::int32_t h, const std::string& data) {
+    std::string pal;
+    for (int i = 0; i < 256; ++i) pal += Le32(static_cast<std::uint32_t>(i * 0x010101));
+    const std::uint32_t off = 14 + 40 + 1024;
+    const auto size = static_cast<std::uint32_t>(data.size());
+    return "BM" + Le32(off + size) + Le32(0) + Le32(off) + Le32(40) +
+           Le32(static_cast<std::uint32_t>(w)) + Le32(static_cast<std::uint32_t>(h)) +
+           std::string("\x01\x00\x08\x00", 4) + Le32(1) + Le32(size) + Le32(2835) +
+           Le32(2835) + Le32(256) + Le32(0) + pal + data;
+}
+
 std::string ErrorOf(const std::function<void()>& fn) {
     try {
         fn();
@@ -155,6 +167,9 @@ TEST(BitmapFiles, BadFilesRaiseClearErrorsNamingTheFile) {
         {"zero.bmp", BmpHeader(0, 5, 16), "invalid BMP size"},
         {"nodata.bmp", BmpHeader(4, 4, 0), "truncated BMP data"},
         {"core.bmp", CoreBmp(64, 64, 12 * 64 * 3), "truncated BMP data"},
+        // Two bytes of run-length data (end of bitmap) for 128 M pixels.
+        {"rle-bomb.bmp", Rle8Bmp(32767, 4096, std::string("\0\1", 2)),
+         "compressed BMP data too short for its size (32767 x 4096)"},
         {"text.png", "not a png", "not a PNG file"},
         {"cut.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16), ""},
     };
@@ -166,6 +181,22 @@ TEST(BitmapFiles, BadFilesRaiseClearErrorsNamingTheFile) {
         EXPECT_EQ(err.rfind("Cannot load picture \"" + path + "\": " + k.reason, 0), 0u) << err;
         EXPECT_EQ(b.GetWidth(), 13);  // a failed load leaves the bitmap as it was
     }
+    // Run-length files as encoders write them still load: every row in runs
+    // of up to 255 pixels and an end-of-line, the last with end-of-bitmap.
+    std::string rows;
+    for (int y = 0; y < 300; ++y) {
+        const char index = static_cast<char>(y == 0 ? 0x10 : 0x80);
+        rows += std::string{'\xFF', index, '\x2D', index} + std::string(2, '\0');
+    }
+    rows.back() = '\1';
+    const std::string rle = dir.File("rle.bmp");
+    WriteFile(rle, Rle8Bmp(300, 300, rows));
+    b.LoadFromFile(rle);
+    EXPECT_EQ(b.GetWidth(), 300);
+    EXPECT_EQ(b.GetHeight(), 300);
+    EXPECT_EQ(b.GetPixel(299, 299), 0x101010);  // the first row is the bottom one
+    EXPECT_EQ(b.GetPixel(0, 0), 0x808080);
+
     // A truncated but well-formed header: the decoder reports, never crashes.
     const std::string shortBmp = dir.File("short.bmp");
     WriteFile(shortBmp, BmpHeader(64, 64, 10));
