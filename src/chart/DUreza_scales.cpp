@@ -12,8 +12,8 @@ namespace kro::DUreza {
 namespace {
 
 // Ticks are recorded in drawing order, which runs from the axis's Lo to its
-// Hi; a reversed axis (Lo > Hi) therefore reads its table backwards so that
-// callers always count from the low end.
+// Hi; a table drawn on a reversed axis (Lo > Hi) is therefore read backwards
+// so that callers always count from the low end.
 double TickAt(const std::array<double, 50>& values, std::int32_t count, bool reversed,
               std::int32_t index) {
     if (index < 1 || index > count) return 0.0;
@@ -53,11 +53,11 @@ TScaleKind KindOf(FigType t) {
 }  // namespace
 
 double TDUreza::GetTickPosX(std::int32_t Index) const {
-    return TickAt(tickX_.Value, tickX_.Count, GetRangeLoX() > GetRangeHiX(), Index);
+    return TickAt(tickX_.Value, tickX_.Count, tickX_.Reversed, Index);
 }
 
 double TDUreza::GetTickPosY(std::int32_t Index) const {
-    return TickAt(tickY_.Value, tickY_.Count, GetRangeLoY() > GetRangeHiY(), Index);
+    return TickAt(tickY_.Value, tickY_.Count, tickY_.Reversed, Index);
 }
 
 TScaleInput TDUreza::ScaleInputX() const {
@@ -91,15 +91,17 @@ TScaleInput TDUreza::ScaleInputY() const {
 void TDUreza::DrawScales(platform::TCanvas& Canvas) {
     tickX_ = TTickTable{};
     tickY_ = TTickTable{};
-    if (xLabelType_ != ftNoScales) DrawXScale(Canvas);
+    std::int32_t xLabelLines = 1;
+    if (xLabelType_ != ftNoScales) xLabelLines = DrawXScale(Canvas);
     if (yLabelType_ != ftNoScales) DrawYScale(Canvas);
-    DrawAxisNames(Canvas);
+    DrawAxisNames(Canvas, xLabelLines);
 }
 
 namespace {
 
 template <class Table>
-void RecordTicks(Table& table, const std::vector<double>& values) {
+void RecordTicks(Table& table, const std::vector<double>& values, const TScaleInput& in) {
+    table.Reversed = in.Lo > in.Hi;
     table.Count = static_cast<std::int32_t>(std::min(values.size(), table.Value.size()));
     std::copy_n(values.begin(), table.Count, table.Value.begin());
 }
@@ -109,13 +111,14 @@ void RecordTicks(Table& table, const std::vector<double>& values) {
 // Tick marks point down from the bottom edge of the data area (labelled 7
 // pixels, short 4); labels are centred under their ticks 7 pixels below the
 // edge and kept from reaching past the shadow; a date goes one line lower.
-void TDUreza::DrawXScale(platform::TCanvas& Canvas) {
+std::int32_t TDUreza::DrawXScale(platform::TCanvas& Canvas) {
     const TChartFrame& f = scaling_.Frame();
     const TMapping& m = scaling_.Mapping();
     const std::int32_t edge = f.Height - f.BRim - f.ShadowWidth;
     const std::int32_t right = f.Width - f.ShadowWidth;
-    const TScalePlan plan = PlanScale(ScaleInputX());
-    RecordTicks(tickX_, plan.Table);
+    const TScaleInput in = ScaleInputX();
+    const TScalePlan plan = PlanScale(in);
+    RecordTicks(tickX_, plan.Table, in);
     const std::int32_t th = Canvas.TextHeight("0");
     auto centred = [&](const std::string& s, std::int32_t px, std::int32_t y) {
         if (s.empty()) return;
@@ -124,6 +127,7 @@ void TDUreza::DrawXScale(platform::TCanvas& Canvas) {
         if (x + tw > right) x = right - tw;
         Canvas.TextOut(x, y, s);
     };
+    std::int32_t lines = 1;
     for (const TScaleTick& t : plan.Ticks) {
         const std::int32_t px = TickPixel(m, true, t.Value);
         Canvas.MoveTo(px, edge);
@@ -131,6 +135,7 @@ void TDUreza::DrawXScale(platform::TCanvas& Canvas) {
         if (!t.Labelled) continue;
         centred(t.Text.Main, px, edge + 7);
         centred(t.Text.Date, px, edge + 7 + th);
+        if (!t.Text.Date.empty()) lines = 2;
     }
     if (!plan.Message.empty()) {
         const long double mid = (GetRangeLoX() + GetRangeHiX()) / 2;
@@ -138,6 +143,7 @@ void TDUreza::DrawXScale(platform::TCanvas& Canvas) {
         const std::string& s = plan.Message.front();
         Canvas.TextOut(px - Canvas.TextWidth(s) / 2, edge + 7, s);
     }
+    return lines;
 }
 
 // Tick marks point left from the left edge of the data area (labelled 6
@@ -149,8 +155,9 @@ void TDUreza::DrawYScale(platform::TCanvas& Canvas) {
     const TChartFrame& f = scaling_.Frame();
     const TMapping& m = scaling_.Mapping();
     const std::int32_t axis = f.LRim;
-    const TScalePlan plan = PlanScale(ScaleInputY());
-    RecordTicks(tickY_, plan.Table);
+    const TScaleInput in = ScaleInputY();
+    const TScalePlan plan = PlanScale(in);
+    RecordTicks(tickY_, plan.Table, in);
     const std::int32_t th = Canvas.TextHeight("0");
     auto rightAligned = [&](const std::string& s, std::int32_t y) {
         if (!s.empty()) Canvas.TextOut(axis - 6 - Canvas.TextWidth(s) - 2, y, s);
@@ -175,15 +182,16 @@ void TDUreza::DrawYScale(platform::TCanvas& Canvas) {
 }
 
 // The abscissa's name is centred under the data area one text line below
-// the tick labels; the ordinate's name stands above the y axis, left-aligned
-// with it.
-void TDUreza::DrawAxisNames(platform::TCanvas& Canvas) {
+// the tick labels - below the dates too where time labels carry them, which
+// would otherwise be written over it; the ordinate's name stands above the y
+// axis, left-aligned with it.
+void TDUreza::DrawAxisNames(platform::TCanvas& Canvas, std::int32_t xLabelLines) {
     const TChartFrame& f = scaling_.Frame();
     if (!idAbscissa_.empty()) {
         const std::int32_t tw = Canvas.TextWidth(idAbscissa_);
+        const std::int32_t th = Canvas.TextHeight(idAbscissa_);
         Canvas.TextOut((f.LRim + f.Width - f.RRim - f.ShadowWidth - tw) / 2,
-                       f.Height - f.BRim - f.ShadowWidth + 7 + Canvas.TextHeight(idAbscissa_),
-                       idAbscissa_);
+                       f.Height - f.BRim - f.ShadowWidth + 7 + xLabelLines * th, idAbscissa_);
     }
     if (!idOrdinate_.empty())
         Canvas.TextOut(f.LRim, f.TRim - Canvas.TextHeight(idOrdinate_), idOrdinate_);

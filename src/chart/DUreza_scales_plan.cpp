@@ -34,6 +34,14 @@ class Planner {
         return {AddScaleInscription(number, in_.Axis.Inscript), {}};
     }
 
+    // Time and calendar labels take the inscription like numbers do ("12:00
+    // h", "Mar-2024 (UTC)"); a date written on its own line under a time
+    // label is not the tick's value and is left as it is.
+    TTickText Inscribed(TTickText t) const {
+        t.Main = AddScaleInscription(t.Main, in_.Axis.Inscript);
+        return t;
+    }
+
     void Record(const std::vector<long double>& values) {
         for (long double v : values) {
             if (plan_.Table.size() >= static_cast<std::size_t>(kTickTableSize)) break;
@@ -70,7 +78,8 @@ class Planner {
         const bool subSecond = std::fabs(run.Step) < 1;
         Run(run, [&](long double v) -> TTickText {
             if (!in_.Figures) return {};
-            return {TimeTickLabel(v, in_.Lo, in_.Hi, subSecond, in_.DT.TimeSeparator), {}};
+            return Inscribed(
+                {TimeTickLabel(v, in_.Lo, in_.Hi, subSecond, in_.DT.TimeSeparator), {}});
         });
         return true;
     }
@@ -115,7 +124,8 @@ class Planner {
         std::vector<long double> values;
         for (std::size_t i = 0; i < ticks.Values.size(); ++i) {
             values.push_back(ticks.Values[i]);
-            plan_.Ticks.push_back({ticks.Values[i], true, in_.Figures ? texts[i] : TTickText{}});
+            plan_.Ticks.push_back(
+                {ticks.Values[i], true, in_.Figures ? Inscribed(texts[i]) : TTickText{}});
         }
         Record(values);
     }

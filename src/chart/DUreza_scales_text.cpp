@@ -49,11 +49,44 @@ std::string FixedLabel(double v, std::int32_t width, std::int32_t decimals) {
     return s;
 }
 
+// Exponent notation in the classic layout " d.dddE+xxxx" (sign slot, one
+// digit, Width - 9 decimals from 1 to 17, four exponent digits), padded to
+// width, with the mantissa rounded half away from zero on the exact binary
+// value like the fixed labels (125000 with one decimal is 1.3E+05).
+std::string ExponentLayout(double v, std::int32_t width) {
+    const std::int32_t decimals = std::clamp(width - 9, 1, 17);
+    std::string digits(static_cast<std::size_t>(decimals) + 1, '0');
+    std::int64_t exponent = 0;
+    if (v != 0) {
+        exponent = platform::detail::decimalDigits(std::fabs(v), platform::detail::kQuickPrecision)
+                       .exponent;
+        digits = platform::detail::roundToPlace(std::fabs(v), exponent - decimals);
+        // Rounding up to the next power of ten (9.96 to 10.0) moves the point.
+        if (digits.size() > static_cast<std::size_t>(decimals) + 1) {
+            digits.pop_back();
+            ++exponent;
+        }
+    }
+    const bool zero = digits.find_first_not_of('0') == std::string::npos;
+    std::string s(1, v < 0 && !zero ? '-' : ' ');
+    s += digits[0];
+    s += '.';
+    s += digits.substr(1);
+    s += exponent < 0 ? "E-" : "E+";
+    std::string e = std::to_string(exponent < 0 ? -exponent : exponent);
+    if (e.size() < 4) e.insert(0, 4 - e.size(), '0');
+    s += e;
+    if (s.size() < static_cast<std::size_t>(std::max(width, 0)))
+        s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
+    return s;
+}
+
 }  // namespace
 
 std::string RCSpecStrf(double Value, std::int32_t Width, std::int32_t DecPlaces) {
     if (DecPlaces != -1) return FixedLabel(Value, Width, std::max(DecPlaces, 0));
-    std::string s = platform::Str(static_cast<long double>(Value), Width + 2, -1);
+    if (!std::isfinite(Value)) return platform::Str(static_cast<long double>(Value), Width + 2, -1);
+    std::string s = ExponentLayout(Value, Width + 2);
     const std::size_t e = s.find('E');
     // NaN and infinities have no exponent to shorten.
     if (e == std::string::npos || s.size() < e + 6) return s;

@@ -149,6 +149,23 @@ TEST(DUrezaScaleDrawing, TickMarksLabelsAndTables) {
     EXPECT_EQ(c.PixY(10), 128);
 }
 
+// The tables are read in the direction they were drawn in: a range turned
+// round since the last drawing does not turn the reading round with it.
+TEST(DUrezaScaleDrawing, TickTablesKeepTheDirectionTheyWereDrawnIn) {
+    TScaleChart c;
+    c.SetShortTicksX(false);
+    c.SetRange(0, 10, 10, 0);  // y reversed
+    (void)c.Draw();
+    c.SetRange(10, 0, 0, 10);  // now x reversed, y not; no drawing since
+    EXPECT_DOUBLE_EQ(c.GetTickPosX(1), 0);
+    EXPECT_DOUBLE_EQ(c.GetTickPosX(6), 10);
+    EXPECT_DOUBLE_EQ(c.GetTickPosY(1), 0);
+    EXPECT_DOUBLE_EQ(c.GetTickPosY(6), 10);
+    (void)c.Draw();
+    EXPECT_DOUBLE_EQ(c.GetTickPosX(1), 0);
+    EXPECT_DOUBLE_EQ(c.GetTickPosY(2), 2);
+}
+
 TEST(DUrezaScaleDrawing, XLabelsStayLeftOfTheShadow) {
     TScaleChart c;
     c.SetRc3DRim(10);
@@ -178,6 +195,27 @@ TEST(DUrezaScaleDrawing, AxisNames) {
     ASSERT_LT(y.Left, y.Right);
     EXPECT_GE(y.Left, 50);
     EXPECT_LE(y.Left, 52);
+}
+
+// Time labels that carry dates take two lines: the abscissa's name goes one
+// line further down instead of being written over the dates.
+TEST(DUrezaScaleDrawing, AxisNameGoesBelowTheDates) {
+    TScaleChart c;
+    const int th = c.TextHeight();
+    c.SetBRim(7 + 3 * th + 2);
+    c.SetXLabType(ftDateTime);
+    const double d0 = platform::EncodeDate(2024, 3, 1);
+    c.SetRange(d0, 0, d0 + 1, 10);  // a tick every 6 hours, dated at midnight
+    c.SetXUnits("Time");
+    const TBitmap b = c.Draw();
+    const int dateRow = 160 - c.GetBRim() + 7 + th;
+    // Dates at both ends of the axis, nothing in the middle of their line ...
+    EXPECT_LT(Ink(b, {0, dateRow, 100, dateRow + th}).Left, 100);
+    EXPECT_EQ(Ink(b, {110, dateRow, 170, dateRow + th}).Left, 170);
+    // ... and the name centred one line below them.
+    const TRect name = Ink(b, {0, dateRow + th, 240, dateRow + 2 * th});
+    ASSERT_LT(name.Left, name.Right);
+    EXPECT_NEAR((name.Left + name.Right) / 2.0, (50 + 230) / 2.0, 2.0);
 }
 
 TEST(DUrezaScaleDrawing, NoScalesDrawsNothingAndClearsTheTables) {

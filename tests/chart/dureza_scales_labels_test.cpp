@@ -37,6 +37,15 @@ TEST(DUrezaLabels, RCSpecStrfLayouts) {
         {2.5, 1, 0, "3"},
         {-0.5, 1, 0, "-1"},
         {-0.04, 1, 1, "0.0"},  // rounds to zero: no sign
+        // So do exponent mantissas, on exact binary ties (a round-to-even
+        // layout gives 1.2, 1.2, -2.2 and 1.12 here).
+        {125000.0, 1, -1, " 1.3E+05"},
+        {0.125, 1, -1, " 1.3E-01"},
+        {-2250.0, 1, -1, "-2.3E+03"},
+        {1.125, 9, -1, " 1.13E+00"},
+        {9.96, 1, -1, " 1.0E+01"},  // rounding up moves to the next power of ten
+        {-9.5e-5, 1, -1, "-9.5E-05"},
+        {-0.0, 1, -1, " 0.0E+00"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RCSpecStrf(c.v, c.width, c.dec), c.want) << c.v << " " << c.width << " " << c.dec;
@@ -274,6 +283,30 @@ TEST(DUrezaScalePlan, LabelVariants) {
     const TScalePlan p = PlanScale(in);
     EXPECT_EQ(Texts(p), std::vector<std::string>(6));  // ticks without labels
     EXPECT_EQ(p.Table.size(), 21u);
+}
+
+// The inscription wraps time-of-day and calendar labels as it wraps numbers;
+// a date line under a time label stays as it is, and ticks without figures
+// get no text at all.
+TEST(DUrezaScalePlan, InscriptionWrapsTimeAndDateLabels) {
+    TScaleInput in;
+    in.Axis.Inscript = "[&]";
+    in.Kind = skTime;
+    in.Lo = 0;
+    in.Hi = 7200;
+    EXPECT_EQ(Texts(PlanScale(in)).front(), "[ 00:00:00]");
+    in.Kind = skDateTime;
+    const double d0 = platform::EncodeDate(2024, 3, 1);
+    in.Lo = d0;
+    in.Hi = d0 + 1;  // hours, dated at the start of each day
+    TScalePlan p = PlanScale(in);
+    ASSERT_FALSE(p.Ticks.empty());
+    EXPECT_EQ(p.Ticks.front().Text.Main, "[00:00]");
+    EXPECT_EQ(p.Ticks.front().Text.Date, "01-Mar-2024");
+    in.Hi = d0 + 100;  // months
+    EXPECT_EQ(Texts(PlanScale(in)).front(), "[Mar-2024]");
+    in.Figures = false;
+    EXPECT_EQ(Texts(PlanScale(in)).front(), "");
 }
 
 TEST(DUrezaScalePlan, ChoiceOfRule) {

@@ -229,9 +229,11 @@ private:
     // What the scale of one axis draws, from the chart's state.
     TScaleInput ScaleInputX() const;
     TScaleInput ScaleInputY() const;
-    void DrawXScale(platform::TCanvas& Canvas);
+    // The x scale returns the text lines its labels take below the data area
+    // (two where time labels carry dates), so that the axis name goes below.
+    std::int32_t DrawXScale(platform::TCanvas& Canvas);
     void DrawYScale(platform::TCanvas& Canvas);
-    void DrawAxisNames(platform::TCanvas& Canvas);
+    void DrawAxisNames(platform::TCanvas& Canvas, std::int32_t xLabelLines);
 
     TAxisScaleSettings scaleX_, scaleY_;
     LabelStr idAbscissa_, idOrdinate_;
@@ -357,10 +359,13 @@ protected:
     // ======== end of painting internals ========
 
 private:
-    // Up to 50 tick values per axis in drawing order, and how many.
+    // Up to 50 tick values per axis in drawing order, and how many. Reversed
+    // is the direction of the axis when the values were drawn: the table is
+    // read from its low end by that, not by a range changed since.
     struct TTickTable {
         std::array<double, 50> Value{};
         std::int32_t Count = 0;
+        bool Reversed = false;
     };
 
     TListShare share_{this};
