@@ -116,16 +116,18 @@ void CheckBmpHeader(const unsigned char* d, std::size_t n, const std::string& na
         if (static_cast<std::int64_t>(offset) + row * h > static_cast<std::int64_t>(n))
             Fail("Cannot load picture", name, "truncated BMP data");
     }
-    // Run-length data (RLE8, RLE4) moves down the picture by at most 255 rows
-    // per 4 bytes (a delta escape) and otherwise by one row per end-of-line
-    // pair, so its bytes reach at most 64 rows each; the end-of-bitmap marker
-    // may leave the rest blank, which we grant for up to 255 rows more (what
-    // one more delta could skip). Encoders write every row, at 2 bytes or more
-    // each, so no file they make comes near this; a picture claiming more rows
-    // would be a tiny file decoded into a huge blank image.
+    // Run-length data (RLE8, RLE4) can claim a picture far larger than it
+    // describes: escapes skip the rest of a row, 255 rows at a time, or the
+    // whole rest of the picture, and the decoder still builds every pixel. Up
+    // to 16 M pixels (64 MB) we take any claim. Beyond that the data must be
+    // large enough to spell out every row the way encoders write them: a run
+    // of at most 255 pixels per 2 bytes and an end-of-line per row. A 1 KB
+    // file then never claims 32767 x 4096, while a fully encoded picture of
+    // that size always passes.
     if (compression == 1 || compression == 2) {
+        constexpr std::int64_t kAnyClaim = std::int64_t{1} << 24;
         const std::int64_t data = static_cast<std::int64_t>(n) - offset;
-        if (h > 64 * data + 255)
+        if (w * h > kAnyClaim && data < h * (2 * ((w + 254) / 255) + 2))
             Fail("Cannot load picture", name,
                  "compressed BMP data too short for its size (" + std::to_string(w) + " x " +
                      std::to_string(h) + ")");

@@ -170,6 +170,9 @@ TEST(BitmapFiles, BadFilesRaiseClearErrorsNamingTheFile) {
         // Two bytes of run-length data (end of bitmap) for 128 M pixels.
         {"rle-bomb.bmp", Rle8Bmp(32767, 4096, std::string("\0\1", 2)),
          "compressed BMP data too short for its size (32767 x 4096)"},
+        // Only end-of-lines: every row there, every pixel skipped.
+        {"rle-blank.bmp", Rle8Bmp(32767, 4096, std::string(2 * 4096, '\0')),
+         "compressed BMP data too short for its size (32767 x 4096)"},
         {"text.png", "not a png", "not a PNG file"},
         {"cut.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16), ""},
     };
