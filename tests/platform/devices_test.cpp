@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -21,6 +22,48 @@ std::string ReadAll(const std::string& path) {
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+// A light parse of a PDF: startxref leads to the cross-reference table,
+// whose entries lead to their objects; the trailer's root is the catalogue;
+// there are as many page objects as pages.
+void ExpectPdfStructure(const std::string& pdf, int pages) {
+    const std::size_t sx = pdf.rfind("startxref");
+    ASSERT_NE(sx, std::string::npos);
+    std::istringstream tail(pdf.substr(sx + 9));
+    std::size_t xref = 0;
+    std::string eof;
+    ASSERT_TRUE(tail >> xref >> eof);
+    EXPECT_EQ(eof, "%%EOF");
+    ASSERT_EQ(pdf.compare(xref, 4, "xref"), 0);
+
+    std::istringstream table(pdf.substr(xref + 4));
+    int first = -1, objects = 0;
+    ASSERT_TRUE(table >> first >> objects);
+    EXPECT_EQ(first, 0);
+    for (int i = 0; i < objects; ++i) {
+        std::size_t offset = 0;
+        std::string generation, use;
+        ASSERT_TRUE(table >> offset >> generation >> use);
+        const std::string obj = std::to_string(i) + " 0 obj";
+        if (use == "n") {
+            EXPECT_EQ(pdf.compare(offset, obj.size(), obj), 0) << obj;
+        }
+    }
+    std::string word;
+    std::size_t root = 0;
+    ASSERT_TRUE(table >> word);
+    EXPECT_EQ(word, "trailer");
+    while (table >> word && word != ">>")
+        if (word == "/Root") table >> root;
+    const std::size_t at = pdf.find("\n" + std::to_string(root) + " 0 obj");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(pdf.find("/Type /Catalog", at), pdf.find("/Type", at));
+
+    int pageObjects = 0;
+    for (std::size_t p = pdf.find("/Type /Page"); p != std::string::npos;
+         p = pdf.find("/Type /Page", p + 1))
+        pageObjects += std::isalpha(static_cast<unsigned char>(pdf[p + 11])) ? 0 : 1;
+    EXPECT_EQ(pageObjects, pages);
 }
 }  // namespace
 
@@ -173,6 +216,7 @@ TEST(Printer, WritesAPdfWithItsPagesAt600Dpi) {
     EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
     EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
     EXPECT_NE(pdf.find("/Count 2"), std::string::npos);
+    ExpectPdfStructure(pdf, 2);
 
     // An aborted job leaves no file behind.
     p.SetFileName(dir.File("aborted.pdf"));
