@@ -38,7 +38,7 @@ void DrawCard(TCanvas& c, int w, int h) {
                                 psInsideFrame};
     const char* styleNames[] = {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot",
                                 "psClear", "psInsideFrame"};
-    Label(c, 10, 4, "Pen styles (brush clear / brush yellow)");
+    Label(c, 10, 4, "Pen styles: lines (brush clear / brush yellow) and a polyline");
     for (int i = 0; i < 7; ++i) {
         const int y = 26 + i * 16;
         c.Pen().SetStyle(styles[i]);
@@ -49,6 +49,7 @@ void DrawCard(TCanvas& c, int w, int h) {
         c.Brush().SetColor(clYellow);
         c.MoveTo(140, y);
         c.LineTo(260, y);
+        c.Polyline({{358, y + 4}, {367, y - 4}, {376, y + 4}, {385, y - 4}, {394, y + 4}});
         c.Pen().SetStyle(psSolid);
         Label(c, 268, y - 7, styleNames[i]);
     }
@@ -124,6 +125,17 @@ void DrawCard(TCanvas& c, int w, int h) {
     c.Brush().SetColor(clYellow);
     c.Brush().SetStyle(bsSolid);
     c.TextRect({600, 280, 700, 300}, 590, 282, "TextRect clips this long text");
+
+    // Single pixels, a frame in the brush colour, an inverted rectangle.
+    Label(c, 600, 306, "SetPixel, FrameRect, InvertRect");
+    const TColor pixelColours[] = {clBlack, clRed, clGreen, clBlue};
+    for (int i = 0; i < 45; ++i) c.SetPixel(600 + i * 4, 326, pixelColours[i % 4]);
+    c.Brush().SetStyle(bsSolid);
+    c.Brush().SetColor(clNavy);
+    c.FrameRect({600, 334, 680, 384});
+    c.Brush().SetColor(clYellow);
+    c.FillRect({690, 334, 735, 384});
+    c.InvertRect({710, 344, 770, 374});  // yellow turns blue, white black
 
     // Copies.
     Label(c, 10, 400, "Draw, StretchDraw, CopyRect (mirrored), copy modes");
