@@ -2,11 +2,13 @@
 // visits every combination. Both must give the same solutions in the same
 // order; the counter "speedup" is the walk's time over kro's.
 #include <chrono>
+
 #include <cmath>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "../ThreadCpu.h"
 #include "kro/chemistry/CData.h"
 #include "kro/chemistry/cform.h"
 
@@ -69,9 +71,6 @@ Solutions kroSearch() {
     return hits;
 }
 
-double seconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double>(d).count();
-}
 
 // The walk takes a good fraction of a second: it is timed once per run.
 struct Baseline {
@@ -81,9 +80,9 @@ struct Baseline {
 const Baseline& baseline() {
     static const Baseline b = [] {
         Baseline r;
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = kro_bench::ThreadCpuSeconds();
         r.hits = literalWalk();
-        r.seconds = seconds(std::chrono::steady_clock::now() - t0);
+        r.seconds = kro_bench::ThreadCpuSeconds() - t0;
         return r;
     }();
     return b;
@@ -98,9 +97,9 @@ void BM_FormulaExactMassSearch(benchmark::State& state) {
     double total = 0.0;
     std::size_t found = 0;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = kro_bench::ThreadCpuSeconds();
         const Solutions hits = kroSearch();
-        total += seconds(std::chrono::steady_clock::now() - t0);
+        total += kro_bench::ThreadCpuSeconds() - t0;
         found = hits.size();
         benchmark::DoNotOptimize(hits.data());
     }

@@ -85,6 +85,7 @@ void TControl::SetParent(TWinControl* AParent) {
         parent_->children_.push_back(this);
         if (parentFont_) ParentFontChanged();
         if (parentColor_) ParentColorChanged();
+        if (parentShowHint_) ParentShowHintChanged();
     }
     Invalidate();
 }
@@ -121,6 +122,25 @@ void TControl::ParentColorChanged() {
     if (!parentColor_ || !parent_) return;
     color_ = parent_->GetColor();
     Invalidate();
+}
+
+void TControl::SetShowHint(bool v) {
+    parentShowHint_ = false;
+    showHint_ = v;
+    if (auto* w = dynamic_cast<TWinControl*>(this))
+        for (TControl* child : w->children_) child->ParentShowHintChanged();
+}
+
+void TControl::SetParentShowHint(bool v) {
+    parentShowHint_ = v;
+    if (v) ParentShowHintChanged();
+}
+
+void TControl::ParentShowHintChanged() {
+    if (!parentShowHint_ || !parent_) return;
+    showHint_ = parent_->GetShowHint();
+    if (auto* w = dynamic_cast<TWinControl*>(this))
+        for (TControl* child : w->children_) child->ParentShowHintChanged();
 }
 
 void TControl::SetCursor(TCursor c) {

@@ -218,6 +218,26 @@ TEST(Painting, ParentFontAndColourFollowTheParent) {
     EXPECT_EQ(grandchild.GetColor(), clYellow);
 }
 
+TEST(Painting, ShowHintFollowsTheParentUntilSetOwn) {
+    Probe parent, child, grandchild;
+    EXPECT_TRUE(child.GetParentShowHint());
+    parent.SetShowHint(true);
+    child.SetParent(&parent);
+    grandchild.SetParent(&child);
+    EXPECT_TRUE(child.GetShowHint());
+    EXPECT_TRUE(grandchild.GetShowHint());
+    parent.SetShowHint(false);
+    EXPECT_FALSE(child.GetShowHint());
+    EXPECT_FALSE(grandchild.GetShowHint());
+    child.SetShowHint(true);  // an own setting detaches
+    EXPECT_FALSE(child.GetParentShowHint());
+    parent.SetShowHint(false);
+    EXPECT_TRUE(child.GetShowHint());
+    EXPECT_TRUE(grandchild.GetShowHint());
+    child.SetParentShowHint(true);
+    EXPECT_FALSE(child.GetShowHint());
+}
+
 TEST(NestedLoop, WaitUntilConsumesScriptedEvents) {
     Probe p;
     bool released = false;

@@ -20,14 +20,15 @@ expect_run(ARGS "C6H12O6" RC 0 OUT
 expect_run(ARGS "U F6" RC 0 OUT
   "formula: 238U1 19F6\nnominal weight: 352\nchemical weight: 352.020\nexact mass: 352.04125\n")
 # Isotopes other than the principal one: chemically weighed as the element,
-# and the exact mass (as the exact-mass search sums it) weighs them as the
-# principal isotope, which a note on stderr says.
+# and the exact mass weighs each atom as its own isotope; an isotope whose
+# mass is not known gives no number rather than a wrong one.
 expect_run(ARGS "D2O" RC 0 OUT
-  "formula: 2D2 16O\nnominal weight: 20\nchemical weight: 18.015\nexact mass: 18.01056\n"
-  ERR "^kro: note: the exact mass counts D as the principal isotope of its element\n$")
+  "formula: 2D2 16O\nnominal weight: 20\nchemical weight: 18.015\nexact mass: 20.02312\n" ERR "^$")
 expect_run(ARGS "13C H4" RC 0 OUT
-  "formula: 13C 1H4\nnominal weight: 17\nchemical weight: 16.043\nexact mass: 16.03130\n"
-  ERR "^kro: note: the exact mass counts 13C as the principal isotope of its element\n$")
+  "formula: 13C 1H4\nnominal weight: 17\nchemical weight: 16.043\nexact mass: 17.03465\n" ERR "^$")
+expect_run(ARGS "15O H2" RC 0 OUT
+  "formula: 15O 1H2\nnominal weight: 17\nchemical weight: 18.015\nexact mass: unknown\n"
+  ERR "^kro: note: no exact mass is known for the isotope 15O\n$")
 expect_run(ARGS "C6H12O6" RC 0 ERR "^$")
 
 # Unreadable texts: one line, exit 1.
@@ -49,6 +50,8 @@ expect_run(ARGS --search 16 --bounds C:0-10 C6 RC 2 ERR "^kro: unknown argument 
 expect_run(ARGS --search 180.0634 --tol 0.001 --bounds C:0-12,H:0-24,O:0-8 RC 0 OUT "C6 H12 O6\n")
 expect_run(ARGS --search 17 --bounds 13C:0-2,H:0-4,D:0-2 --nominal RC 0 OUT "13C H4\n13C H2 D\n13C D2\n")
 expect_run(ARGS --search 5 --bounds C:0-10 --nominal RC 1 OUT "")
+expect_run(ARGS --search 0 --bounds C:0-3 --nominal RC 0 OUT "(no atoms)\n")
+expect_run(ARGS "Fm" RC 1 ERR "Fm, Md, Lr")
 expect_run(ARGS --search 16 --bounds C:0-300 RC 2 ERR "^kro: bounds of C must")
 expect_run(ARGS --search 16 --bounds Xx:0-3 RC 2 ERR "^kro: unknown element in bounds")
 expect_run(ARGS --search 16 --bounds C2:0-3 RC 2 ERR "^kro: unknown element in bounds")

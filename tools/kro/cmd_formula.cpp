@@ -44,7 +44,8 @@ TFormulaRec readWholeFormula(const std::string& text) {
                 if (std::isalnum(static_cast<unsigned char>(c)))
                     throw std::runtime_error("cannot read the formula at '" +
                                              trimmed(rest.substr(first)) +
-                                             "' (unknown element, or a number above 255)");
+                                             "' (unknown element, a number above 255, or an element whose "
+                                             "principal isotope mass is above 255: Fm, Md, Lr)");
             break;
         }
         if (rec.NumAtoms == kro::cform::MaxFormParts)
@@ -58,27 +59,50 @@ TFormulaRec readWholeFormula(const std::string& text) {
     return rec;
 }
 
+// Exact masses (u) of the isotopes other than the principal one that labelled
+// formulas commonly use; the element table carries only the principal isotope.
+struct IsotopeMass {
+    int z, mass;
+    double exact;
+};
+constexpr IsotopeMass kIsotopes[] = {
+    {1, 2, 2.01410178},    {1, 3, 3.01604928},    {3, 6, 6.01512289},
+    {5, 10, 10.01293695},  {6, 13, 13.00335484},  {6, 14, 14.00324199},
+    {7, 15, 15.00010890},  {8, 17, 16.99913176},  {8, 18, 17.99915961},
+    {14, 29, 28.97649466}, {14, 30, 29.97377014}, {16, 33, 32.97145891},
+    {16, 34, 33.96786700}, {16, 36, 35.96708071}, {17, 37, 36.96590260},
+    {35, 81, 80.91628970}, {53, 125, 124.9046294}, {53, 131, 130.9061263},
+};
+
+// The exact mass of one atom, or NaN when the isotope's mass is not known.
+double exactAtomMass(int z, int mass) {
+    if (principal(z, mass)) return kro::CData::ExactAtWeight(z);
+    for (const IsotopeMass& i : kIsotopes)
+        if (i.z == z && i.mass == mass) return i.exact;
+    return std::nan("");
+}
+
 int showFormula(const std::string& text) {
     const TFormulaRec rec = readWholeFormula(text);
     std::cout << "formula: " << trimmed(kro::cform::AsString(rec, 1)) << "\n";
     std::cout << "nominal weight: " << kro::cform::NominalMolWgt(rec) << "\n";
     std::cout << "chemical weight: " << fixed(kro::cform::ChemMolWgt(rec), 3) << "\n";
-    // The exact mass is the one the exact-mass search matches: every atom
-    // weighs the exact mass of its element's principal isotope. Only those
-    // are tabulated, so another isotope (13C, D) is counted as the principal
-    // one; the user is told so on stderr, and stdout keeps its one value.
+    // Each atom weighs the exact mass of its isotope. For an isotope without
+    // a known mass no number is printed rather than a wrong one.
     double exact = 0.0;
-    std::string other;
+    std::string unknown;
     for (int i = 1; i <= rec.NumAtoms; ++i) {
-        if (!principal(rec.AtNum[i], rec.AtWgt[i]) && other.empty())
-            other = kro::cform::ChemElem(rec.AtNum[i], rec.AtWgt[i], 1,
-                                         rec.AtNum[i] == 1 && rec.AtWgt[i] == 2 ? 0 : 1);
-        exact += kro::CData::ExactAtWeight(rec.AtNum[i]) * rec.AtCnt[i];
+        const double m = exactAtomMass(rec.AtNum[i], rec.AtWgt[i]);
+        if (std::isnan(m) && unknown.empty())
+            unknown = kro::cform::ChemElem(rec.AtNum[i], rec.AtWgt[i], 1, 1);
+        exact += m * rec.AtCnt[i];
     }
-    std::cout << "exact mass: " << fixed(exact, 5) << "\n";
-    if (!other.empty())
-        std::cerr << "kro: note: the exact mass counts " << other
-                  << " as the principal isotope of its element\n";
+    if (unknown.empty()) {
+        std::cout << "exact mass: " << fixed(exact, 5) << "\n";
+    } else {
+        std::cout << "exact mass: unknown\n";
+        std::cerr << "kro: note: no exact mass is known for the isotope " << unknown << "\n";
+    }
     return 0;
 }
 
@@ -100,7 +124,9 @@ void parseBounds(const std::string& text, TFormulaRec& lower, TFormulaRec& upper
                                 symbol.find_first_of("0123456789", letter) != std::string::npos;
         if (!kro::cform::ScanNextFormPart(symbol, pos, z, mass, count) || countGiven ||
             static_cast<std::size_t>(pos) <= symbol.size())
-            throw kro_tool::UsageError("unknown element in bounds: '" + symbol + "'");
+            throw kro_tool::UsageError("unknown element in bounds: '" + symbol +
+                                       "' (isotope masses above 255, as for Fm, Md and Lr, "
+                                       "cannot be stored)");
         const long long lo = kro_tool::parseInteger(item.substr(colon + 1, dash - colon - 1),
                                                     "lower bound of " + symbol);
         const long long hi =
@@ -170,7 +196,10 @@ int search(const kro_tool::Args& args) {
     int found = 0;
     while (nominal ? finder.FindFormulaNominalMass(check, result)
                    : finder.FindFormulaExactMass(check, result)) {
-        std::cout << solutionText(result) << "\n";
+        // Bounds starting at 0 can make the formula with no atoms a solution
+        // (target mass 0); it gets a visible line rather than an empty one.
+        const std::string line = solutionText(result);
+        std::cout << (line.empty() ? "(no atoms)" : line) << "\n";
         ++found;
     }
     return found > 0 ? 0 : 1;

@@ -134,7 +134,9 @@ class TFormulaSearch {
     // Sets the target mass and tolerance and the elements to vary: the parts
     // of `upper` (atomic number, isotope mass, highest count) with the lowest
     // counts from the same parts of `lower`. A lower count above the upper
-    // one pins that element at the upper count. Always true.
+    // one pins that element at the upper count. Always true. A search with
+    // no elements (upper.NumAtoms 0, or no InitFindFormula) finds nothing,
+    // not even the empty formula.
     bool InitFindFormula(double mass, double tolerance, const TFormulaRec& lower,
                          const TFormulaRec& upper);
     // Next formula whose nominal mass (isotope masses of `upper`) equals the

@@ -122,7 +122,12 @@ public:
     const std::string& GetHint() const { return hint_; }
     void SetHint(const std::string& s) { hint_ = s; }
     bool GetShowHint() const { return showHint_; }
-    void SetShowHint(bool v) { showHint_ = v; }
+    // An explicit choice detaches the control from its parent's setting.
+    void SetShowHint(bool v);
+    // While set (the default) the control shows hints when its parent does,
+    // and follows later changes of the parent's ShowHint.
+    bool GetParentShowHint() const { return parentShowHint_; }
+    void SetParentShowHint(bool v);
 
     // ---- painting
     // Marks the picture stale; it is repainted by the next
@@ -169,6 +174,7 @@ public:
     // The control's text font and colour as its parent would pass them on.
     virtual void ParentFontChanged();
     virtual void ParentColorChanged();
+    void ParentShowHintChanged();
 
 protected:
     // Draws the whole control into Canvas(). The default fills the
@@ -207,6 +213,7 @@ private:
     std::string caption_;
     std::string hint_;
     bool showHint_ = false;
+    bool parentShowHint_ = true;
     bool invalid_ = true;
     bool clicked_ = false;
     bool mouseInside_ = false;
