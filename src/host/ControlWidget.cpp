@@ -150,7 +150,10 @@ ControlWidget::ControlWidget(TControl& control, QWidget* parent)
     : QWidget(parent), control_(&control), alive_(control.LifeToken()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    setFocusPolicy(dynamic_cast<TWinControl*>(&control) ? Qt::StrongFocus : Qt::NoFocus);
+    // A click focuses a control only when the control's own mouse-down asks
+    // for it (SetFocus), as a scripted click does headless; Qt moves the
+    // focus here only with Tab.
+    setFocusPolicy(dynamic_cast<TWinControl*>(&control) ? Qt::TabFocus : Qt::NoFocus);
     resize(control.GetWidth(), control.GetHeight());
     control.SetView(this);
     CursorChanged();
@@ -176,8 +179,19 @@ void ControlWidget::CursorChanged() {
 
 void ControlWidget::BoundsChanged() {
     if (!Alive() || syncing_) return;
-    if (width() != control_->GetWidth() || height() != control_->GetHeight())
-        resize(control_->GetWidth(), control_->GetHeight());
+    const QSize size(control_->GetWidth(), control_->GetHeight());
+    if (this->size() == size) return;
+    // A widget its window holds at a fixed size (side by side with others)
+    // stays fixed, at the control's new size; a plain resize would be held
+    // back by the old one.
+    if (minimumSize() == maximumSize())
+        setFixedSize(size);
+    else
+        resize(size);
+}
+
+void ControlWidget::FocusChanged() {
+    if (Alive() && !hasFocus()) setFocus(Qt::OtherFocusReason);
 }
 
 void ControlWidget::paintEvent(QPaintEvent*) {

@@ -16,6 +16,7 @@ public:
     void BufferChanged() override;
     void CursorChanged() override;
     void BoundsChanged() override;
+    void FocusChanged() override;
 
     platform::TControl* Control() const { return control_; }
     // Every live host widget follows the screen cursor (the window host

@@ -330,6 +330,7 @@ void SetFocusedControl(TWinControl* next) {
     if (next && gFocused == next) {
         next->DoEnter();
         next->Invalidate();
+        if (IControlView* view = next->GetView()) view->FocusChanged();
     }
 }
 

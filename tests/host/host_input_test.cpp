@@ -13,6 +13,7 @@
 
 #include "kro/host/WindowHost.h"
 #include "kro/platform/Controls.h"
+#include "kro/platform/Events.h"
 
 using namespace kro::platform;
 
@@ -101,4 +102,92 @@ TEST(WindowHost, ForwardsQtInputToTheControl) {
     for (const auto& s : r.log)
         if (s.rfind("move", 0) != 0 || s.find(" L ") != std::string::npos) got.push_back(s);
     EXPECT_EQ(got, expected);
+}
+
+namespace {
+// A plain windowed control, and one whose mouse-down takes the focus (as a
+// grid's does).
+struct FocusPair {
+    TCustomControl plain, asking;
+    FocusPair() {
+        plain.SetBounds(0, 0, 100, 60);
+        asking.SetBounds(0, 0, 110, 70);
+        asking.OnMouseDown = [this](TObject*, TMouseButton, TShiftState, std::int32_t,
+                                    std::int32_t) { asking.SetFocus(); };
+    }
+};
+}  // namespace
+
+// A click in a window moves the focus exactly when a scripted click does:
+// only when the control's own mouse-down asks for it.
+TEST(WindowHost, ClickFocusesAsAScriptedClickDoes) {
+    if (!kro::host::HasDisplay()) GTEST_SKIP() << "no display";
+    kro::host::EnsureApplication();
+    FocusPair p;
+    TEventScript(p.plain).Click(5, 5).Run();
+    EXPECT_FALSE(p.plain.Focused());
+    TEventScript(p.asking).Click(5, 5).Run();
+    EXPECT_TRUE(p.asking.Focused());
+    TEventScript(p.plain).Click(5, 5).Run();
+    EXPECT_TRUE(p.asking.Focused());
+
+    FocusPair q;
+    bool ran = false, askingFocused = false, stillFocused = false, widgetFocused = false;
+    int keys = 0;
+    q.asking.OnKeyDown = [&](TObject*, std::uint16_t&, TShiftState) { ++keys; };
+    QTimer::singleShot(300, [&] {
+        QWidget* plain = HostOf(q.plain);
+        QWidget* asking = HostOf(q.asking);
+        ASSERT_NE(plain, nullptr);
+        ASSERT_NE(asking, nullptr);
+        QApplication::setActiveWindow(asking->window());
+        QTest::mouseClick(asking, Qt::LeftButton, {}, QPoint(5, 5));
+        askingFocused = q.asking.Focused();
+        widgetFocused = QApplication::focusWidget() == asking;
+        QTest::mouseClick(plain, Qt::LeftButton, {}, QPoint(5, 5));
+        stillFocused = q.asking.Focused() && !q.plain.Focused();
+        if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, Qt::Key_X);
+        ran = true;
+        asking->window()->close();
+    });
+    kro::host::ShowControls({&q.plain, &q.asking}, "focus", 10000);
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(askingFocused);
+    EXPECT_TRUE(widgetFocused);  // so that keys reach it
+    EXPECT_TRUE(stillFocused);
+    EXPECT_EQ(keys, 1);
+}
+
+// Resizing goes both ways between the host widget and the control, and the
+// pointer leaving the widget reaches the control.
+TEST(WindowHost, ForwardsResizeAndLeave) {
+    if (!kro::host::HasDisplay()) GTEST_SKIP() << "no display";
+    kro::host::EnsureApplication();
+    TCustomControl c;
+    c.SetBounds(0, 0, 100, 60);
+    int leaves = 0, resizes = 0;
+    c.OnMouseLeave = [&](TObject*) { ++leaves; };
+    c.OnResize = [&](TObject*) { ++resizes; };
+    bool ran = false;
+    TRect fromWidget, fromControl;
+    QTimer::singleShot(300, [&] {
+        QWidget* w = HostOf(c);
+        ASSERT_NE(w, nullptr);
+        resizes = 0;
+        w->setFixedSize(150, 90);  // as the window sizes it
+        fromWidget = Rect(0, 0, c.GetWidth(), c.GetHeight());
+        c.SetBounds(c.GetLeft(), c.GetTop(), 80, 50);
+        fromControl = Rect(0, 0, w->width(), w->height());
+        QTest::mouseMove(w, QPoint(10, 10));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(w, &leave);
+        ran = true;
+        w->window()->close();
+    });
+    kro::host::ShowControls({&c}, "resize", 10000);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(fromWidget, Rect(0, 0, 150, 90));
+    EXPECT_EQ(fromControl, Rect(0, 0, 80, 50));
+    EXPECT_GE(resizes, 2);
+    EXPECT_EQ(leaves, 1);
 }

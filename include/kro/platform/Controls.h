@@ -71,6 +71,9 @@ public:
     virtual void BufferChanged() = 0;  // copy the front buffer soon
     virtual void CursorChanged() = 0;
     virtual void BoundsChanged() = 0;
+    // The control took the keyboard focus: the view takes its window's, so
+    // that keys reach the control.
+    virtual void FocusChanged() {}
 };
 
 class TControl : public TComponent {
@@ -230,7 +233,10 @@ public:
     TCanvas& Canvas() { return ControlCanvas(); }
 };
 
-// A control that can hold other controls and take the keyboard focus.
+// A control that can hold other controls and take the keyboard focus. A
+// click does not move the focus by itself, in a window as headless: a control
+// that takes the focus when clicked (a grid, an edit) calls SetFocus from its
+// MouseDown.
 class TWinControl : public TControl {
 public:
     explicit TWinControl(TComponent* AOwner = nullptr);
