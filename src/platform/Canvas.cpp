@@ -276,41 +276,53 @@ std::vector<DPoint> DevPoints(const TCanvas& c, const TPoint* p, std::size_t n) 
 
 // -------------------------------------------------------------------- lines
 
-void TCanvas::MoveTo(std::int32_t x, std::int32_t y) {
-    penPos_ = {x, y};
-    styleCounter_ = 0;
-}
-
 void TCanvas::LineTo(std::int32_t x, std::int32_t y) {
     const TPoint from = penPos_;
     penPos_ = {x, y};
-    if (!CanvasOps::PenVisible(*this)) return;
-    // The common case - a thin pen on an unscaled bitmap - goes straight to
-    // the pixel routine: charts draw millions of such short segments.
-    if (mapMode_ == mmText && pen_.GetWidth() <= 1) {
-        if (QImage* img = surface_->Image()) {
-            const std::int64_t dx = static_cast<std::int64_t>(vpOrg_.X) - winOrg_.X;
-            const std::int64_t dy = static_cast<std::int64_t>(vpOrg_.Y) - winOrg_.Y;
-            CanvasOps::ThinRasterLine(*this, *img, from.X + dx, from.Y + dy, x + dx, y + dy);
+    // Charts draw millions of short segments with a solid one-pixel pen on
+    // unscaled bitmaps, nearly all wholly visible: those need no clipping
+    // and go straight to the pixels.
+    const TPenStyle style = pen_.GetStyle();
+    if (mapMode_ == mmText && pen_.GetMode() == pmCopy && pen_.GetWidth() <= 1 &&
+        (style == psSolid || style == psInsideFrame)) {
+        const std::int64_t dx = static_cast<std::int64_t>(vpOrg_.X) - winOrg_.X;
+        const std::int64_t dy = static_cast<std::int64_t>(vpOrg_.Y) - winOrg_.Y;
+        if (CanvasOps::SolidLineInside(*this, from.X + dx, from.Y + dy, x + dx, y + dy)) {
             Changed();
             return;
         }
     }
-    const std::int64_t x0 = CanvasOps::PixX(*this, from.X), y0 = CanvasOps::PixY(*this, from.Y);
-    const std::int64_t x1 = CanvasOps::PixX(*this, x), y1 = CanvasOps::PixY(*this, y);
-    if (QPainter* p = CanvasOps::VectorPainter(*this)) {
+    CanvasOps::LineToGeneral(*this, from, x, y);
+}
+
+[[gnu::noinline]] void CanvasOps::LineToGeneral(TCanvas& c, TPoint from, std::int32_t x,
+                                                std::int32_t y) {
+    if (!PenVisible(c)) return;
+    // A thin pen on an unscaled bitmap goes straight to the pixel routine,
+    // clipping as it walks.
+    if (c.mapMode_ == mmText && c.pen_.GetWidth() <= 1) {
+        if (QImage* img = c.surface_->Image()) {
+            const std::int64_t dx = static_cast<std::int64_t>(c.vpOrg_.X) - c.winOrg_.X;
+            const std::int64_t dy = static_cast<std::int64_t>(c.vpOrg_.Y) - c.winOrg_.Y;
+            ThinRasterLine(c, *img, from.X + dx, from.Y + dy, x + dx, y + dy);
+            c.Changed();
+            return;
+        }
+    }
+    const std::int64_t x0 = PixX(c, from.X), y0 = PixY(c, from.Y);
+    const std::int64_t x1 = PixX(c, x), y1 = PixY(c, y);
+    if (QPainter* p = VectorPainter(c)) {
         QPainterPath path(QPointF(x0 + 0.5, y0 + 0.5));
         path.lineTo(QPointF(x1 + 0.5, y1 + 0.5));
-        CanvasOps::VectorShape(*this, *p, path, false, true);
-    } else if (CanvasOps::ThinPen(*this)) {
-        detail::DrawLine(CanvasOps::Target(*this), x0, y0, x1, y1, CanvasOps::MakeLinePen(*this),
-                         styleCounter_);
+        VectorShape(c, *p, path, false, true);
+    } else if (ThinPen(c)) {
+        detail::DrawLine(Target(c), x0, y0, x1, y1, MakeLinePen(c), c.styleCounter_);
     } else {
         std::vector<DPoint> pts{{static_cast<double>(x0), static_cast<double>(y0)},
                                 {static_cast<double>(x1), static_cast<double>(y1)}};
-        CanvasOps::StrokeWide(*this, PolyPath(pts, false, 0.5), CanvasOps::DevPenWidth(*this));
+        StrokeWide(c, PolyPath(pts, false, 0.5), DevPenWidth(c));
     }
-    Changed();
+    c.Changed();
 }
 
 void TCanvas::Polyline(const std::vector<TPoint>& points) { Polyline(points.data(), points.size()); }

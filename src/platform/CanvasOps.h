@@ -101,6 +101,31 @@ struct CanvasOps {
         detail::DrawLine(t, x0, y0, x1, y1, pen, c.styleCounter_);
     }
 
+    // The common case of a solid one-pixel copy pen with both ends of the
+    // segment (device pixels) inside the image and the clip: written
+    // straight, without clipping. False (nothing drawn) otherwise.
+    static bool SolidLineInside(TCanvas& c, std::int64_t x0, std::int64_t y0, std::int64_t x1,
+                                std::int64_t y1) {
+        const detail::Surface::PixelView* v = c.surface_->Pixels();
+        if (!v) return false;
+        std::int64_t l = 0, t = 0, r = v->width, b = v->height;
+        if (c.hasClip_) {
+            l = std::max<std::int64_t>(l, c.clip_.Left);
+            t = std::max<std::int64_t>(t, c.clip_.Top);
+            r = std::min<std::int64_t>(r, c.clip_.Right);
+            b = std::min<std::int64_t>(b, c.clip_.Bottom);
+        }
+        if (x0 < l || x0 >= r || x1 < l || x1 >= r || y0 < t || y0 >= b || y1 < t || y1 >= b)
+            return false;
+        const std::uint32_t px = detail::ToPixel(c.pen_.GetColor());
+        detail::WalkInside(v->bits + y0 * v->stride + x0, v->stride, x1 - x0, y1 - y0,
+                           [px](std::uint32_t* p, std::int64_t) { *p = px; });
+        return true;
+    }
+    // Everything else LineTo draws (kept out of line so that the common
+    // case above stays small).
+    static void LineToGeneral(TCanvas& c, TPoint from, std::int32_t x, std::int32_t y);
+
     static detail::LinePen MakeLinePen(const TCanvas& c) {
         detail::LinePen p;
         p.color = detail::ToPixel(c.pen_.GetColor());

@@ -74,25 +74,11 @@ void Walk(const RasterTarget& t, std::int64_t x0, std::int64_t y0, std::int64_t 
     const std::int64_t cmlo = xMajor ? t.clipT : t.clipL, cmhi = (xMajor ? t.clipB : t.clipR) - 1;
 
     // Both ends inside the clip: every step's pixel lies between them, so
-    // none needs clipping and the walk starts at step 0 with offset 0 and
-    // remainder M - 1 (what the exact path below computes for ia = 0). This
-    // spares the wide divisions on the short segments that dominate drawing.
+    // none needs clipping (what the exact path below computes for ia = 0).
+    // This spares the wide divisions on the short segments that dominate.
     if (x0 >= t.clipL && x0 < t.clipR && x1 >= t.clipL && x1 < t.clipR && y0 >= t.clipT &&
         y0 < t.clipB && y1 >= t.clipT && y1 < t.clipB) {
-        const std::int64_t twoM = 2 * M, twoMin = 2 * m;
-        const std::int64_t majorStep = xMajor ? sM : sM * t.stride;
-        const std::int64_t minorStep = xMajor ? sm * t.stride : sm;
-        std::uint32_t* p = t.Row(y0) + x0;
-        std::int64_t rem = M - 1;
-        for (std::int64_t i = 0; i < M; ++i) {
-            plot(p, i);
-            rem += twoMin;
-            // Masks, not a branch: on short segments of any slope the minor
-            // step is a coin toss the predictor keeps losing.
-            const std::int64_t carry = -static_cast<std::int64_t>(rem >= twoM);
-            rem -= twoM & carry;
-            p += majorStep + (minorStep & carry);
-        }
+        WalkInside(t.Row(y0) + x0, t.stride, dx, dy, plot);
         return;
     }
 

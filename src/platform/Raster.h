@@ -59,6 +59,65 @@ struct LinePen {
     std::uint32_t gapColor = 0xFFFFFFFFu;
 };
 
+// The steps 0 .. max(|dx|, |dy|) - 1 of a segment from pixel p whose both
+// ends lie inside the writable rectangle, so that no step needs clipping:
+// calls plot(pixel pointer, step index) for each. The minor offset of step i
+// is i * minor / major rounded to the nearest pixel, halves down (GDI's
+// rule), kept as an error term that starts at major - 1.
+//
+// Short segments - the bulk of chart drawing - take their minor steps from a
+// table of bit masks built by the same error term: the steps then do not wait
+// on each other's error arithmetic.
+constexpr int kMaskedSteps = 16;
+struct MinorStepMasks {
+    // bit i of mask[major][minor]: step i moves on the minor axis too.
+    std::uint16_t mask[kMaskedSteps + 1][kMaskedSteps + 1] = {};
+    constexpr MinorStepMasks() {
+        for (int M = 1; M <= kMaskedSteps; ++M) {
+            for (int m = 0; m <= M; ++m) {
+                int rem = M - 1;
+                for (int i = 0; i < M; ++i) {
+                    rem += 2 * m;
+                    if (rem >= 2 * M) {
+                        rem -= 2 * M;
+                        mask[M][m] = static_cast<std::uint16_t>(mask[M][m] | (1u << i));
+                    }
+                }
+            }
+        }
+    }
+};
+inline constexpr MinorStepMasks kMinorStepMasks{};
+
+template <typename Plot>
+inline void WalkInside(std::uint32_t* p, std::int64_t stride, std::int64_t dx, std::int64_t dy,
+                       Plot&& plot) {
+    const std::int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    const bool xMajor = adx >= ady;
+    const std::int64_t M = xMajor ? adx : ady, m = xMajor ? ady : adx;
+    const std::int64_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -stride : stride;
+    const std::int64_t majorStep = xMajor ? sx : sy, minorStep = xMajor ? sy : sx;
+    if (M <= kMaskedSteps) {
+        const std::uint32_t k = kMinorStepMasks.mask[M][m];
+        for (std::int64_t i = 0; i < M; ++i) {
+            plot(p, i);
+            p += majorStep + (minorStep & -static_cast<std::int64_t>((k >> i) & 1u));
+        }
+        return;
+    }
+    const std::int64_t twoM = 2 * M, twoMin = 2 * m;
+    std::int64_t rem = M - 1;
+    for (std::int64_t i = 0; i < M; ++i) {
+        plot(p, i);
+        rem += twoMin;
+        // Masks, not a branch: the minor step is a coin toss the predictor
+        // keeps losing.
+        const std::int64_t carry = -static_cast<std::int64_t>(rem >= twoM);
+        rem -= twoM & carry;
+        p += majorStep + (minorStep & carry);
+    }
+}
+
 // The pixels of the segment (x0,y0)-(x1,y1) without its end pixel. The style
 // counter carries the dash pattern from one segment to the next.
 void DrawLine(const RasterTarget& t, std::int64_t x0, std::int64_t y0, std::int64_t x1,

@@ -20,7 +20,32 @@ class Surface {
 public:
     virtual ~Surface() = default;
     // Raster targets give their image; kro's own pixel routines write it.
-    virtual QImage* Image() { return nullptr; }
+    // Not virtual: every line segment asks for it.
+    QImage* Image() const { return image_; }
+    // The image's pixels ready for writing, or null without a (non-empty)
+    // image. Asked per line segment, so the size and stride are kept while
+    // the image's storage stays the same: bits() detaches a shared image as
+    // any write must, and the storage's serial number tells a new image from
+    // an old one that happens to get the same address.
+    struct PixelView {
+        std::uint32_t* bits = nullptr;
+        std::int64_t stride = 0, width = 0, height = 0;
+        qint64 serial = 0;
+    };
+    const PixelView* Pixels() {
+        if (!image_) return nullptr;
+        uchar* const bits = image_->bits();
+        if (!bits) return nullptr;
+        const qint64 serial = image_->cacheKey() >> 32;
+        if (reinterpret_cast<std::uint32_t*>(bits) != view_.bits || serial != view_.serial) {
+            view_.bits = reinterpret_cast<std::uint32_t*>(bits);
+            view_.serial = serial;
+            view_.stride = image_->bytesPerLine() / 4;
+            view_.width = image_->width();
+            view_.height = image_->height();
+        }
+        return &view_;
+    }
     // Vector targets give their active painter (null when not painting).
     virtual QPainter* Painter() { return nullptr; }
     // False when the painter's device ignores clipping (Qt's SVG generator
@@ -39,6 +64,10 @@ public:
     // controls measure text constantly.
     const QFont& ResolveFont(const TFont& font, double scale);
 
+protected:
+    QImage* image_ = nullptr;  // set by raster surfaces
+    PixelView view_;
+
 private:
     struct FontKey {
         std::string name;
@@ -55,14 +84,10 @@ private:
 // A raster surface over an image that someone else owns (a bitmap's).
 class ImageSurface : public Surface {
 public:
-    explicit ImageSurface(QImage* image) : image_(image) {}
-    QImage* Image() override { return image_; }
+    explicit ImageSurface(QImage* image) { image_ = image; }
     std::int32_t Width() const override { return image_->width(); }
     std::int32_t Height() const override { return image_->height(); }
     void Rebind(QImage* image) { image_ = image; }
-
-private:
-    QImage* image_;
 };
 
 // Creates the process' GUI application on first need (fonts need one). When
@@ -78,7 +103,7 @@ std::string ToAnsi(const QString& s);
 
 // 0x00BBGGRR (system colours resolved) -> opaque 0xFFRRGGBB and back.
 inline std::uint32_t ToPixel(TColor c) {
-    const TColor rgb = ColorToRGB(c);
+    const TColor rgb = c >= 0 && c <= 0xFFFFFF ? c : ColorToRGB(c);  // plain colours inline
     return 0xFF000000u | (static_cast<std::uint32_t>(rgb & 0xFF) << 16) |
            (static_cast<std::uint32_t>(rgb) & 0xFF00u) | ((static_cast<std::uint32_t>(rgb) >> 16) & 0xFF);
 }

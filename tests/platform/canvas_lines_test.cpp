@@ -2,6 +2,8 @@
 // dash patterns, raster modes and far-away coordinates.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "kro/platform/Bitmap.h"
 #include "support/Pixels.h"
 
@@ -212,4 +214,92 @@ TEST(CanvasLine, LineToMatchesPolylineUnderOriginsAndClip) {
     const TBitmap a = draw(true), p = draw(false);
     EXPECT_GT(Count(a, clBlack), 60);
     EXPECT_TRUE(kro::test::SamePixels(a, p));
+}
+
+// Segments wholly inside the clip take a shortcut: no clipping, and the minor
+// steps of short ones come from a table; segments that cross the clip are
+// walked with exact clipping arithmetic. The same random segments - short and
+// long, many of them on the edges of the picture or of the clip - drawn with
+// and without a clip rectangle must agree inside it and leave the rest alone.
+TEST(CanvasLine, ShortcutAndClippedWalkAgree) {
+    constexpr int kW = 64, kH = 48;
+    const TRect clip{9, 7, 50, 41};
+    struct Case {
+        TPenMode mode;
+        TPenStyle style;
+    };
+    const Case cases[] = {{pmCopy, psSolid}, {pmCopy, psInsideFrame}, {pmXor, psSolid},
+                          {pmCopy, psDash}, {pmNotXor, psDot}};
+    std::mt19937 rng(11);
+    auto coord = [&](int size, int lo, int hi) {
+        const int edges[] = {0, size - 1, size, -1, lo, lo - 1, hi - 1, hi};
+        if (rng() % 3 == 0) return edges[rng() % 8];
+        return static_cast<int>(rng() % static_cast<unsigned>(size + 16)) - 8;
+    };
+    struct Seg {
+        int x0, y0, x1, y1;
+    };
+    std::vector<Seg> segs;
+    for (int i = 0; i < 400; ++i) {
+        const int x0 = coord(kW, clip.Left, clip.Right), y0 = coord(kH, clip.Top, clip.Bottom);
+        const int reach = i % 4 == 0 ? 60 : 20;  // table-sized steps and longer ones
+        auto d = [&] { return static_cast<int>(rng() % (2 * reach + 1)) - reach; };
+        const int x1 = rng() % 4 == 0 ? coord(kW, clip.Left, clip.Right) : x0 + d();
+        const int y1 = rng() % 4 == 0 ? coord(kH, clip.Top, clip.Bottom) : y0 + d();
+        segs.push_back({x0, y0, x1, y1});
+    }
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << k.mode << " style " << k.style);
+        auto draw = [&](bool clipped) {
+            TBitmap b = Filled(kW, kH);
+            auto& c = b.Canvas();
+            if (clipped) c.SelectClipRect(clip);
+            c.Pen().SetMode(k.mode);
+            c.Pen().SetStyle(k.style);
+            c.Brush().SetStyle(bsClear);
+            for (std::size_t i = 0; i < segs.size(); ++i) {
+                // Colours that change along the way, so that a pixel left out
+                // or put one step off shows under the later segments.
+                c.Pen().SetColor(static_cast<TColor>(0x030507 * (i % 50 + 1)));
+                c.MoveTo(segs[i].x0, segs[i].y0);
+                c.LineTo(segs[i].x1, segs[i].y1);
+            }
+            return b;
+        };
+        const TBitmap whole = draw(false), part = draw(true);
+        int differ = 0, outside = 0;
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                if (clip.Contains(x, y)) {
+                    if (whole.GetPixel(x, y) != part.GetPixel(x, y) && differ++ == 0)
+                        ADD_FAILURE() << "first difference at " << x << "," << y;
+                } else if (part.GetPixel(x, y) != clWhite) {
+                    ++outside;
+                }
+            }
+        }
+        EXPECT_EQ(differ, 0);
+        EXPECT_EQ(outside, 0);
+        EXPECT_GT(Count(whole, clWhite), 0);
+        EXPECT_LT(Count(whole, clWhite), kW * kH * 9 / 10);  // the segments did draw
+    }
+}
+
+// The canvas keeps the picture's size between segments; a resize that keeps
+// the number of pixels but changes the shape must be noticed.
+TEST(CanvasLine, LinesFollowTheBitmapThroughResizes) {
+    TBitmap b = Filled(40, 30);
+    auto& c = b.Canvas();
+    c.MoveTo(0, 29);
+    c.LineTo(39, 29);
+    b.SetWidth(30);
+    b.SetHeight(40);
+    c.Pen().SetColor(clRed);
+    c.MoveTo(35, 5);  // beyond the new right edge: nothing may appear
+    c.LineTo(39, 6);
+    EXPECT_EQ(Count(b, clRed), 0);
+    c.MoveTo(0, 39);  // the new bottom row
+    c.LineTo(29, 39);
+    EXPECT_EQ(Count(b, clRed, {0, 39, 30, 40}), 29);
+    EXPECT_EQ(Count(b, clRed), 29);
 }

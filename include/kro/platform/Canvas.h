@@ -110,7 +110,10 @@ public:
     void SetPenPos(const TPoint& p) { penPos_ = p; }
 
     // ---- lines and shapes (logical coordinates)
-    void MoveTo(std::int32_t x, std::int32_t y);
+    void MoveTo(std::int32_t x, std::int32_t y) {
+        penPos_ = {x, y};
+        styleCounter_ = 0;
+    }
     // Draws from the pen position to (x, y) without the end pixel, then moves
     // the pen there.
     void LineTo(std::int32_t x, std::int32_t y);
