@@ -60,7 +60,10 @@ void TDUreza::DrawGrid(platform::TCanvas& c, std::int32_t offX, std::int32_t off
         const double lo = static_cast<double>(std::min(a, b));
         const double hi = static_cast<double>(std::max(a, b));
         if (step > 0) return SpacedPositions(lo, hi, step);
-        if (step < 0 && logAxis) return DecadePositions(lo, hi, static_cast<int>(step));
+        // Steps between the patterns take the next one up: -0.5 and -1.5
+        // decades, -2.5 1-2-5 (a cast would turn -0.5 into 0 and pick 1..9).
+        if (step < 0 && logAxis)
+            return DecadePositions(lo, hi, step <= -3 ? -3 : step <= -2 ? -2 : -1);
         std::vector<double> ticks;
         const std::int32_t n = yAxis ? GetTickCountY() : GetTickCountX();
         for (std::int32_t i = 1; i <= n && i <= kMaxGridLines; ++i)

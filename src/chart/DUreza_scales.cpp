@@ -94,7 +94,8 @@ void TDUreza::DrawScales(platform::TCanvas& Canvas) {
     std::int32_t xLabelLines = 1;
     if (xLabelType_ != ftNoScales) xLabelLines = DrawXScale(Canvas);
     if (yLabelType_ != ftNoScales) DrawYScale(Canvas);
-    DrawAxisNames(Canvas, xLabelLines);
+    // An axis without a scale has no name either.
+    DrawAxisNames(Canvas, xLabelLines, xLabelType_ != ftNoScales, yLabelType_ != ftNoScales);
 }
 
 namespace {
@@ -185,15 +186,16 @@ void TDUreza::DrawYScale(platform::TCanvas& Canvas) {
 // the tick labels - below the dates too where time labels carry them, which
 // would otherwise be written over it; the ordinate's name stands above the y
 // axis, left-aligned with it.
-void TDUreza::DrawAxisNames(platform::TCanvas& Canvas, std::int32_t xLabelLines) {
+void TDUreza::DrawAxisNames(platform::TCanvas& Canvas, std::int32_t xLabelLines, bool xName,
+                            bool yName) {
     const TChartFrame& f = scaling_.Frame();
-    if (!idAbscissa_.empty()) {
+    if (xName && !idAbscissa_.empty()) {
         const std::int32_t tw = Canvas.TextWidth(idAbscissa_);
         const std::int32_t th = Canvas.TextHeight(idAbscissa_);
         Canvas.TextOut((f.LRim + f.Width - f.RRim - f.ShadowWidth - tw) / 2,
                        f.Height - f.BRim - f.ShadowWidth + 7 + xLabelLines * th, idAbscissa_);
     }
-    if (!idOrdinate_.empty())
+    if (yName && !idOrdinate_.empty())
         Canvas.TextOut(f.LRim, f.TRim - Canvas.TextHeight(idOrdinate_), idOrdinate_);
 }
 

@@ -12,6 +12,8 @@ namespace kro::DUreza {
 namespace {
 
 constexpr std::size_t kMaxLabelLen = 14;
+constexpr std::int32_t kMaxFieldWidth = 255;
+constexpr std::int32_t kMaxDecimals = 60;
 
 std::string Cut(std::string s, std::size_t n) {
     if (s.size() > n) s.resize(n);
@@ -84,6 +86,10 @@ std::string ExponentLayout(double v, std::int32_t width) {
 }  // namespace
 
 std::string RCSpecStrf(double Value, std::int32_t Width, std::int32_t DecPlaces) {
+    // A label is a short string: no field is wider than 255 characters, and
+    // no number shows more decimals than the library's other number texts.
+    Width = std::clamp(Width, -kMaxFieldWidth, kMaxFieldWidth);
+    DecPlaces = std::min(DecPlaces, kMaxDecimals);
     if (DecPlaces != -1) return FixedLabel(Value, Width, std::max(DecPlaces, 0));
     if (!std::isfinite(Value)) return platform::Str(static_cast<long double>(Value), Width + 2, -1);
     std::string s = ExponentLayout(Value, Width + 2);
@@ -145,13 +151,18 @@ std::string NumericTickLabel(long double t, long double lo, long double hi, std:
         s = RCSpecStrf(0, 1, d);
     else
         s = d != 0 ? "0.0" : "0";
-    // Labels are cut to 14 characters. Cutting decimals is harmless, but a
-    // cut through the point or the whole digits would show another number
-    // (1e15 as "10000000000000"): such a label is written with an exponent.
+    // Labels are cut to 14 characters. Decimals that do not fit are rounded
+    // away rather than cut (a cut shows binary noise: 123456.7 as
+    // "123456.6999999"), but a cut through the point or the whole digits
+    // would show another number (1e15 as "10000000000000"): such a label is
+    // written with an exponent.
     if (s.size() > kMaxLabelLen && d >= 0) {
         const std::size_t point = s.find('.');
         if (point == std::string::npos || point + 1 >= kMaxLabelLen)
             s = RCSpecStrf(static_cast<double>(t), 1, -1);
+        else if (!Negligible(t, lo, hi))
+            s = RCSpecStrf(static_cast<double>(t), 1,
+                           static_cast<std::int32_t>(kMaxLabelLen - point - 1));
     }
     return Cut(std::move(s), kMaxLabelLen);
 }

@@ -116,6 +116,10 @@ TEST_F(ChartPaint, GridPerDecadeOnLogarithmicAxes) {
     EXPECT_EQ(columns(), (std::vector<int>{60, 120, 180}));
     c.SetGridDx(-2);  // 1, 2, 5 per decade: log10(2) * 60 = 18.06
     EXPECT_EQ(columns(), (std::vector<int>{18, 42, 60, 78, 102, 120, 138, 162, 180}));
+    c.SetGridDx(-2.5);  // between patterns: the one nearer to zero
+    EXPECT_EQ(columns(), (std::vector<int>{18, 42, 60, 78, 102, 120, 138, 162, 180}));
+    c.SetGridDx(-0.5);
+    EXPECT_EQ(columns(), (std::vector<int>{60, 120, 180}));
 }
 
 TEST_F(ChartPaint, SettersRepaintOnlyWithAutoRedraw) {

@@ -225,10 +225,14 @@ TEST(DUrezaScaleDrawing, NoScalesDrawsNothingAndClearsTheTables) {
     ASSERT_GT(c.GetTickCountX(), 0);
     c.SetXLabType(ftNoScales);
     c.SetYLabType(ftNoScales);
+    c.SetXUnits("seconds");  // no scale: no axis name either
+    c.SetYUnits("volts");
     const TBitmap b = c.Draw();
     EXPECT_EQ(test::Count(b, clWhite), 240 * 160);
     EXPECT_EQ(c.GetTickCountX(), 0);
     EXPECT_EQ(c.GetTickCountY(), 0);
+    c.SetXUnits("");
+    c.SetYUnits("");
     // Ticks without figures: marks, no labels.
     c.SetXLabType(ftNoFigs);
     const TBitmap f = c.Draw();

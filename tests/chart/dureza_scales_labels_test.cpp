@@ -46,9 +46,19 @@ TEST(DUrezaLabels, RCSpecStrfLayouts) {
         {9.96, 1, -1, " 1.0E+01"},  // rounding up moves to the next power of ten
         {-9.5e-5, 1, -1, "-9.5E-05"},
         {-0.0, 1, -1, " 0.0E+00"},
+        // Absurd fields are bounded instead of overflowing or allocating
+        // gigabytes: at most 255 wide, at most 60 decimals.
+        {1.5, 2147483647, 0, nullptr},
+        {1.5, 2147483647, -1, nullptr},
+        {0.25, 1, 2147483647, "0.250000000000000000000000000000000000000000000000000000000000"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(RCSpecStrf(c.v, c.width, c.dec), c.want) << c.v << " " << c.width << " " << c.dec;
+    for (const Case& c : cases) {
+        const std::string s = RCSpecStrf(c.v, c.width, c.dec);
+        if (c.want)
+            EXPECT_EQ(s, c.want) << c.v << " " << c.width << " " << c.dec;
+        else
+            EXPECT_EQ(s.size(), 255u) << c.v << " " << c.width << " " << c.dec;
+    }
 }
 
 TEST(DUrezaLabels, UserTextAndInscription) {
@@ -113,6 +123,10 @@ TEST(DUrezaLabels, NumericAndLogLabels) {
     EXPECT_EQ(NumericTickLabel(-0.4L, -1, 1, 1), "-0.4");
     // At most 14 characters.
     EXPECT_EQ(NumericTickLabel(123456789.123L, 0, 1e9L, 5), "123456789.1230");
+    // Decimals beyond 14 characters are rounded away, not cut into noise.
+    EXPECT_EQ(NumericTickLabel(123456.7L, 123456.7L, 123456.8L, 12), "123456.7000000");
+    EXPECT_EQ(NumericTickLabel(123456.78L, 123456.7L, 123456.8L, 12), "123456.7800000");
+    EXPECT_EQ(NumericTickLabel(-9999999.99999999L, -1e7L, 0, 9), "-10000000.0000");
     // Decades beyond the fixed layout switch to exponent notation instead of
     // being cut or shown as zero.
     EXPECT_EQ(LogTickLabel(100, 1, 1000, 0), "100");

@@ -233,7 +233,8 @@ private:
     // (two where time labels carry dates), so that the axis name goes below.
     std::int32_t DrawXScale(platform::TCanvas& Canvas);
     void DrawYScale(platform::TCanvas& Canvas);
-    void DrawAxisNames(platform::TCanvas& Canvas, std::int32_t xLabelLines);
+    void DrawAxisNames(platform::TCanvas& Canvas, std::int32_t xLabelLines, bool xName,
+                       bool yName);
 
     TAxisScaleSettings scaleX_, scaleY_;
     LabelStr idAbscissa_, idOrdinate_;
@@ -261,7 +262,8 @@ public:
     void SetGridStyle(GridStyleType V) { SetAppearance(gridStyle_, V); }
     // Grid spacing in world units; 0 takes the tick positions of the last
     // scale drawing; -1 decades, -2 1-2-5 and -3 1..9 per decade on a
-    // logarithmic axis. Values below -3 are ignored.
+    // logarithmic axis (a value between two of these takes the one nearer
+    // to zero: -2.5 is 1-2-5, -0.5 decades). Values below -3 are ignored.
     double GetGridDx() const { return gridDx_; }
     void SetGridDx(double V);
     double GetGridDy() const { return gridDy_; }

@@ -98,7 +98,8 @@ class TDTLabel : public platform::TPersistent {
 // notation with that many decimals (none for negative values), right-aligned
 // in Width; -1 exponent notation in a field of Width + 2 whose exponent is
 // cut to two digits, or turned into asterisks (every character) when it
-// needs more than two.
+// needs more than two. Width is at most 255 and DecPlaces at most 60; larger
+// values count as those.
 std::string RCSpecStrf(double Value, std::int32_t Width, std::int32_t DecPlaces);
 
 // The Index-th (1-based) of the "|"-separated segments of Text; an Index
