@@ -1,13 +1,15 @@
 // Chart painting: a full Paint of an 800 x 600 chart holding 1,000,000
-// items (line strips, short lines, marks) against Qt's aliased
-// QPainter::drawPolyline drawing the same mapped segments on an image of the
-// same size, and ShowGrafNewOnly after appending 1,000 items to that chart.
+// items (line strips, short lines, point and pattern marks) against Qt's
+// aliased QPainter::drawPolyline drawing the same mapped segments (and
+// drawPoints the marks' pixels) on an image of the same size, and
+// ShowGrafNewOnly after appending 1,000 items to that chart.
 #include "../ThreadCpu.h"
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <random>
@@ -22,6 +24,9 @@ using kro::DUreza::TDUreza;
 constexpr int kW = 800, kH = 600;
 constexpr int kStrips = 10, kStripPoints = 60000;  // 600,000 strip points
 constexpr int kLines = 200000, kMarks = 200000 - kStrips;
+// Every other mark is a point, the rest cycle through patterns of 5 to 37
+// pixels.
+constexpr std::uint8_t kMarkTypes[] = {0, 1, 0, 3, 0, 5, 0, 8, 0, 11, 0, 14, 0, 17, 0, 24};
 
 // A measured signal: damped oscillations with a little noise, a million
 // values over 800 pixels, as a chart of a long recording shows them.
@@ -48,7 +53,7 @@ void Fill(TDUreza& c) {
         c.Line(x0, y0, x0 + d(rng), y0 + d(rng) * 10);
     }
     c.SetDataColor(0xFF0000);
-    for (int i = 0; i < kMarks; ++i) c.MarkAt(x(rng), y(rng), 0);
+    for (int i = 0; i < kMarks; ++i) c.MarkAt(x(rng), y(rng), kMarkTypes[i % 16]);
     c.SetRange(0, -1, 1, kStrips);
     c.SetAutoRedraw(true);
 }
@@ -63,8 +68,8 @@ TDUreza& Chart() {
 }
 
 // The same picture for Qt: every strip as one polyline, every line as a
-// polyline of two points, every mark as a point, mapped beforehand (the
-// mapping is not timed for Qt).
+// polyline of two points, the pixels of every mark as points, mapped
+// beforehand (the mapping and the pattern lookup are not timed for Qt).
 struct QtScene {
     std::vector<std::vector<QPoint>> strips;
     std::vector<QPoint> lines, marks;
@@ -90,9 +95,19 @@ QtScene MapForQt(TDUreza& c) {
                 s.lines.push_back(map(p->X, p->Y));
                 s.lines.push_back(map(p->X2(), p->Y2()));
                 break;
-            case kro::DUreza::tkMarkAt:
-                s.marks.push_back(map(p->X, p->Y));
+            case kro::DUreza::tkMarkAt: {
+                const QPoint m = map(p->X, p->Y);
+                const std::uint8_t type = p->MarkType();
+                if (type == 0) {
+                    s.marks.push_back(m);
+                    break;
+                }
+                for (int r = 0; r < 7; ++r)
+                    for (int k = 0; k < 7; ++k)
+                        if (kro::DUreza::MarkPatternRow(type, r) & (0x40 >> k))
+                            s.marks.push_back(m + QPoint(k - 3, r - 3));
                 break;
+            }
             default:
                 break;
         }
@@ -145,38 +160,42 @@ void FullPaintKro(benchmark::State& state) {
 }
 
 // Incremental plotting: 1,000 new points on a chart of 1,000,000 items
-// cost what those points cost, not what the chart holds.
+// cost what those points cost, not what the chart holds. The work every
+// call does whatever it adds (the frame and the copy to the screen) is
+// measured alone by a call with nothing new.
 void ShowGrafNewOnlyAfter1000(benchmark::State& state) {
     TDUreza& c = Chart();
+    // The full paint of the same chart, for comparison: the best of five.
+    double full = 1e9;
+    for (int i = 0; i < 5; ++i) {
+        const double t0 = kro_bench::ThreadCpuSeconds();
+        c.Repaint();
+        full = std::min(full, kro_bench::ThreadCpuSeconds() - t0);
+    }
     c.ShowGraf();  // everything drawn: only what comes next is new
-    double full = 0, added = 0;
-    int fulls = 0;
-    double x = 1;
+    double added = 0, fixed = 0;
+    long k = 0;
     for (auto _ : state) {
         state.PauseTiming();
         c.SetAutoRedraw(false);
-        for (int i = 0; i < 1000; ++i) {
-            x += 1e-6;
-            c.DrawTo(x - 0.001, 4 + std::sin(x * 5000));
-        }
+        // A signal running across the chart, a few pixels per point.
+        for (int i = 0; i < 1000; ++i, ++k)
+            c.DrawTo(0.2 + 0.6 * std::fmod(k * 0.0007, 1.0), 4 + std::sin(k * 0.05));
         c.SetAutoRedraw(true);
         state.ResumeTiming();
         const double t0 = kro_bench::ThreadCpuSeconds();
         c.ShowGrafNewOnly();
-        added += kro_bench::ThreadCpuSeconds() - t0;
-        if (fulls < 3) {  // a few full paints of the same chart for comparison
-            state.PauseTiming();
-            const double t1 = kro_bench::ThreadCpuSeconds();
-            c.Repaint();
-            full += kro_bench::ThreadCpuSeconds() - t1;
-            ++fulls;
-            state.ResumeTiming();
-        }
+        const double t1 = kro_bench::ThreadCpuSeconds();
+        c.ShowGrafNewOnly();
+        added += t1 - t0;
+        fixed += kro_bench::ThreadCpuSeconds() - t1;
     }
-    state.counters["new_only_ms"] = added * 1000 / static_cast<double>(state.iterations());
-    state.counters["full_paint_ms"] = full * 1000 / fulls;
-    state.counters["full_over_new_only"] =
-        (full / fulls) / (added / static_cast<double>(state.iterations()));
+    const double n = static_cast<double>(state.iterations());
+    state.counters["new_only_ms"] = added * 1000 / n;
+    state.counters["nothing_new_ms"] = fixed * 1000 / n;
+    state.counters["items_part_ms"] = (added - fixed) * 1000 / n;
+    state.counters["full_paint_ms"] = full * 1000;
+    state.counters["full_over_new_only"] = full / (added / n);
 }
 
 int Init() {

@@ -5,14 +5,30 @@
 
 namespace kro::DUreza {
 
+namespace {
+// The margin from a half pixel that a double result needs. The fast path
+// takes only results v with |v| below the canvas limit L, so |k·w| is at
+// most L + |o|; rounding k and o to double and the product and the sum each
+// err by at most 2^-53 of their magnitudes, and the extended reference by
+// far less: the error stays below (3·L + 3·|o|)·2^-52, which the margin
+// exceeds ten-thousandfold. An offset too large for any margin (a narrow
+// window far from zero) leaves everything to the extended path.
+double HalfMargin(long double o) {
+    const double tol = (kCanvasLimit + 2 * std::fabs(static_cast<double>(o))) * 1e-12 + 1e-12;
+    return 0.5 - tol;
+}
+}  // namespace
+
 TPointMapper::TPointMapper(const TMapping& m)
     : m_(m),
       kx_(static_cast<double>(m.KX)),
       ox_(static_cast<double>(m.OX)),
       ky_(static_cast<double>(m.KY)),
       oy_(static_cast<double>(m.OY)),
-      linX_(!m.LogX),
-      linY_(!m.LogY) {}
+      halfX_(HalfMargin(m.OX)),
+      halfY_(HalfMargin(m.OY)),
+      lin_(!m.LogX && !m.LogY && std::isfinite(kx_) && std::isfinite(ox_) &&
+           std::isfinite(ky_) && std::isfinite(oy_)) {}
 
 namespace {
 std::int32_t Clamped(long double r, bool& far) {

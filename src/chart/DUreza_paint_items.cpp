@@ -24,7 +24,65 @@ std::int32_t RoundPixels(double v) {
 class TPainter {
   public:
     TPainter(TCanvas& c, const TItemScene& s, const TMappedPoint& pen)
-        : c_(c), s_(s), map_(s.Map), pen_(pen) {}
+        : c_(c), s_(s), map_(s.Map), pen_(pen) {
+        // On a bitmap the items that charts hold by the million (thin solid
+        // strips and lines, pixel marks) are written straight into its rows.
+        platform::TCanvas::TPixelAccess a;
+        direct_ = !s.Printer && c.Pen().GetMode() == platform::pmCopy && c.DirectPixels(a);
+        if (direct_) px_ = TDirectPixels(a);
+    }
+
+    // The items a chart holds by the million, when they go straight into
+    // the bitmap: a thin solid strip point or line with the pen of the
+    // item before, or a pixel mark, all on the canvas. Everything else
+    // (false) takes Draw. Kept small so that it inlines into the item loop.
+    [[gnu::always_inline]] bool Hot(const TDrawCan& it) {
+        if (!direct_ || n_ != 0) return false;
+        std::int32_t x, y;
+        switch (it.ElemType) {
+            case tkLineto:
+                if (!fastPen_ || PenKey(it) != penKey_ || pen_.Far) return false;
+                if (!map_.Fast(it.X, it.Y, x, y)) return false;
+                // A solid thin strip is the same pixels segment by segment
+                // as in polylines of any length; a point on the pixel of the
+                // previous one adds nothing.
+                if (x != pen_.X || y != pen_.Y)
+                    DirectSegment(pen_.X + s_.ShiftX, pen_.Y + s_.ShiftY, x + s_.ShiftX,
+                                  y + s_.ShiftY);
+                break;
+            case tkLine: {
+                if (!fastPen_ || PenKey(it) != penKey_) return false;
+                std::int32_t x0, y0;
+                if (!map_.Fast(it.X, it.Y, x0, y0) || !map_.Fast(it.X2(), it.Y2(), x, y))
+                    return false;
+                if (x0 == x && y0 == y)
+                    px_.Plot(x + s_.ShiftX, y + s_.ShiftY, InkPixel(it.Color));
+                else
+                    DirectSegment(x0 + s_.ShiftX, y0 + s_.ShiftY, x + s_.ShiftX, y + s_.ShiftY);
+                break;
+            }
+            case tkMarkAt: {
+                const std::uint8_t type = it.MarkType();
+                if (type > 25 && (type < 40 || type > 47)) return false;
+                if (!map_.Fast(it.X, it.Y, x, y)) return false;
+                if (type >= 1 && type <= 25) {
+                    const TMarkPixels& m = MarkPixels(type);
+                    px_.Pattern(x + s_.ShiftX, y + s_.ShiftY, m.Px, m.Count, InkPixel(it.Color));
+                } else
+                    px_.Plot(x + s_.ShiftX, y + s_.ShiftY, InkPixel(it.Color));
+                wrote_ = true;
+                return true;  // the pen stays where it was
+            }
+            default:
+                return false;
+        }
+        wrote_ = true;
+        pen_.X = x, pen_.Y = y;
+        pen_.Far = pen_.Pixels = false;
+        pen_.A = it.ElemType == tkLine ? it.X2() : it.X;
+        pen_.B = it.ElemType == tkLine ? it.Y2() : it.Y;
+        return true;
+    }
 
     void Draw(const TDrawCan& it) {
         if (!(*s_.ClassVisib)[it.ClassNum]) return;
@@ -62,12 +120,9 @@ class TPainter {
             case tkText:
                 Text(it);
                 break;
-            case tkMarkAt: {
-                SetPen(it);
-                const TMappedPoint p = map_.Map(it.X, it.Y);
-                DrawMark(c_, CX(p), CY(p), it.MarkType(), Ink(it.Color), s_.Printer);
+            case tkMarkAt:
+                Mark(it);
                 break;
-            }
             default:
                 break;
         }
@@ -76,6 +131,7 @@ class TPainter {
     // Draws what is left and gives the final pen position.
     TMappedPoint Finish() {
         Flush();
+        if (wrote_) c_.PixelsChanged();
         return pen_;
     }
 
@@ -86,8 +142,26 @@ class TPainter {
     TColor Paper(TColor c) const { return s_.BlackWhite ? platform::clWhite : c; }
 
     // The item's pen; a pending strip is drawn first with the pen it began
-    // with.
+    // with. Consecutive items mostly share their pen: the last one applied
+    // is remembered by its item fields.
+    static std::uint64_t PenKey(const TDrawCan& it) {
+        return static_cast<std::uint32_t>(it.Color) | std::uint64_t{it.PenStyle} << 32 |
+               std::uint64_t{it.LineWidth} << 40;
+    }
     void SetPen(const TDrawCan& it) {
+        const std::uint64_t key = PenKey(it);
+        if (key == penKey_) return;
+        penKey_ = key;
+        ApplyPen(it);
+        const platform::TPen& p = c_.Pen();
+        fastPen_ = direct_ && p.GetWidth() == 1 &&
+                   (p.GetStyle() == platform::psSolid || p.GetStyle() == platform::psInsideFrame);
+        if (fastPen_) penPix_ = TCanvas::PixelValue(p.GetColor());
+    }
+    // The canvas' pen no longer is the one SetPen remembers.
+    void ForgetPen() { penKey_ = kNoPen; }
+
+    void ApplyPen(const TDrawCan& it) {
         const TColor col = Ink(it.Color);
         const auto style = static_cast<platform::TPenStyle>(
             it.PenStyle <= platform::psInsideFrame ? it.PenStyle : std::uint8_t{platform::psSolid});
@@ -118,10 +192,47 @@ class TPainter {
         if (c_.Brush().GetStyle() != platform::bsClear) c_.Brush().SetStyle(platform::bsClear);
     }
 
+    // The pixel value of an item colour, for direct writes.
+    std::uint32_t InkPixel(TColor c) {
+        if (c != inkColor_ || !inkKnown_) {
+            inkColor_ = c;
+            inkKnown_ = true;
+            inkPix_ = TCanvas::PixelValue(Ink(c));
+        }
+        return inkPix_;
+    }
+
+    // A thin solid segment between two canvas pixels: straight into the
+    // rows when both ends are on the bitmap, else by the canvas.
+    void DirectSegment(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
+        if (px_.Segment(x0, y0, x1, y1, penPix_)) {
+            wrote_ = true;
+            return;
+        }
+        CanvasSegment(x0, y0, x1, y1);
+    }
+    [[gnu::noinline]] void CanvasSegment(std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                                         std::int32_t y1) {
+        c_.MoveTo(x0, y0);
+        c_.LineTo(x1, y1);
+    }
+
     void LineTo(const TDrawCan& it) {
         SetPen(it);
-        ClearGaps();
         const TMappedPoint b = map_.Map(it.X, it.Y);
+        if (fastPen_ && !pen_.Far && !b.Far) {
+            // A solid thin strip is the same pixels segment by segment as
+            // in polylines of any length; a point on the pixel of the
+            // previous one adds nothing.
+            if (n_ != 0) {
+                Flush();
+                n_ = 0;
+            }
+            if (b.X != pen_.X || b.Y != pen_.Y) DirectSegment(CX(pen_), CY(pen_), CX(b), CY(b));
+            pen_ = b;
+            return;
+        }
+        ClearGaps();
         if (pen_.Far || b.Far) {
             FarSegment(pen_, b);
             pen_ = b;
@@ -191,13 +302,43 @@ class TPainter {
 
     void Line(const TDrawCan& it) {
         SetPen(it);
-        ClearGaps();
         const TMappedPoint a = map_.Map(it.X, it.Y), b = map_.Map(it.X2(), it.Y2());
-        if (!a.Far && a.X == b.X && a.Y == b.Y)
-            c_.SetPixel(CX(a), CY(a), Ink(it.Color));
-        else
-            Segment(a, b);
+        const bool onePixel = !a.Far && a.X == b.X && a.Y == b.Y;
+        if (direct_ && onePixel) {
+            Pixel(CX(a), CY(a), InkPixel(it.Color));
+        } else if (fastPen_ && !a.Far && !b.Far) {
+            DirectSegment(CX(a), CY(a), CX(b), CY(b));
+        } else {
+            ClearGaps();
+            if (onePixel)
+                c_.SetPixel(CX(a), CY(a), Ink(it.Color));
+            else
+                Segment(a, b);
+        }
         pen_ = b;
+    }
+
+    void Pixel(std::int32_t x, std::int32_t y, std::uint32_t pix) {
+        px_.Plot(x, y, pix);
+        wrote_ = true;
+    }
+
+    // Pixel marks and patterns are written directly; the pen matters only
+    // to the vector marks (whose outline it draws).
+    void Mark(const TDrawCan& it) {
+        const std::uint8_t type = it.MarkType();
+        const TMappedPoint p = map_.Map(it.X, it.Y);
+        if (direct_ && (type <= 25 || (type >= 40 && type <= 47))) {
+            if (type >= 1 && type <= 25)
+                px_.Pattern(CX(p), CY(p), MarkPixels(type).Px, MarkPixels(type).Count,
+                            InkPixel(it.Color));
+            else
+                px_.Plot(CX(p), CY(p), InkPixel(it.Color));
+            wrote_ = true;
+            return;
+        }
+        SetPen(it);
+        DrawMark(c_, CX(p), CY(p), type, Ink(it.Color), s_.Printer);
     }
 
     void Brush(TColor fill, bool transparent) {
@@ -243,6 +384,7 @@ class TPainter {
         FullRect(a, b);
         TPoint p1{CX(a), CY(a)}, p2{CX(b), CY(b)};
         const TColor sh = it.ShadowColor(), hi = it.HiliteColor();
+        ForgetPen();  // the frame lines take their own pens
         c_.Pen().SetStyle(platform::psSolid);
         c_.Pen().SetWidth(1);
         // The inner frame of the double styles lies one pixel inside.
@@ -297,6 +439,7 @@ class TPainter {
             return;
         }
         if (a.X == b.X || a.Y == b.Y) {  // flat: the line it collapses to
+            ClearGaps();
             c_.MoveTo(CX(a), CY(a));
             c_.LineTo(CX(b), CY(b));
             c_.SetPixel(CX(b), CY(b), Ink(it.Color));
@@ -324,12 +467,24 @@ class TPainter {
         c_.TextOut(x, y, txt);
     }
 
+    static constexpr std::uint64_t kNoPen = ~std::uint64_t{0};
+
     TCanvas& c_;
     const TItemScene& s_;
     TPointMapper map_;
     TMappedPoint pen_;
     std::array<TPoint, kBatch> batch_;
     std::size_t n_ = 0;
+    // Direct writing (see the constructor).
+    bool direct_ = false;
+    bool wrote_ = false;
+    TDirectPixels px_;
+    std::uint64_t penKey_ = kNoPen;
+    bool fastPen_ = false;
+    std::uint32_t penPix_ = 0;
+    TColor inkColor_ = 0;
+    bool inkKnown_ = false;
+    std::uint32_t inkPix_ = 0;
 };
 
 }  // namespace
@@ -337,16 +492,19 @@ class TPainter {
 void DrawItems(TCanvas& c, const TItemScene& s, const TItemList& list, PDrawCan start,
                TMappedPoint& pen) {
     TPainter painter(c, s, pen);
+    auto draw = [&](const TDrawCan& it) __attribute__((always_inline)) {
+        if (!((*s.ClassVisib)[it.ClassNum] && painter.Hot(it))) painter.Draw(it);
+    };
     if (start == list.First()) {
         // The whole list: the block walk streams through memory.
-        list.ForEach([&](const TDrawCan& it) {
+        list.ForEach([&](const TDrawCan& it) __attribute__((always_inline)) {
             // Items lie in blocks in list order: fetching a few ahead keeps
             // the walk from waiting on memory (a prefetch never faults).
             __builtin_prefetch(&it + 8);
-            painter.Draw(it);
+            draw(it);
         });
     } else {
-        for (PDrawCan p = start; p != nullptr && p != list.Last(); p = p->next()) painter.Draw(*p);
+        for (PDrawCan p = start; p != nullptr && p != list.Last(); p = p->next()) draw(*p);
     }
     pen = painter.Finish();
 }

@@ -106,10 +106,12 @@ void VectorMark(TCanvas& c, std::int32_t x, std::int32_t y, std::uint8_t type, T
             Polygon3(c, {x, y + 4}, {x - 4, y - 4}, {x + 4, y - 4});
             break;
         case 37:  // upright cross
+            c.Brush().SetStyle(bsClear);  // a dashed pen leaves its gaps as they are
             FullLine(c, x - 4, y, x + 4, y);
             FullLine(c, x, y - 4, x, y + 4);
             break;
         case 38:  // diagonal cross
+            c.Brush().SetStyle(bsClear);
             FullLine(c, x - 3, y - 3, x + 3, y + 3);
             FullLine(c, x - 3, y + 3, x + 3, y - 3);
             break;
@@ -132,6 +134,27 @@ std::uint8_t MarkPatternRow(std::uint8_t mark, int r) {
 }
 
 namespace paint {
+
+namespace {
+constexpr std::array<TMarkPixels, 25> BuildPixels() {
+    std::array<TMarkPixels, 25> out{};
+    for (int m = 0; m < 25; ++m) {
+        int n = 0;
+        for (int r = 0; r < 7; ++r)
+            for (int col = 0; col < 7; ++col)
+                if (kRows[m][r] & (0x40 >> col)) {
+                    out[m].Px[n][0] = static_cast<std::int8_t>(col - 3);
+                    out[m].Px[n][1] = static_cast<std::int8_t>(r - 3);
+                    ++n;
+                }
+        out[m].Count = n;
+    }
+    return out;
+}
+constexpr auto kPixels = BuildPixels();
+}  // namespace
+
+const TMarkPixels& MarkPixels(std::uint8_t type) { return kPixels[type - 1]; }
 
 void SetScreenSizedFont(platform::TFont& f, std::int32_t size, bool printer,
                         std::int32_t printerPpi) {

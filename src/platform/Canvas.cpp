@@ -630,6 +630,24 @@ void TCanvas::Pie(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_
 
 // ------------------------------------------------------------------- pixels
 
+bool TCanvas::DirectPixels(TPixelAccess& out) {
+    if (mapMode_ != mmText || winOrg_.X != vpOrg_.X || winOrg_.Y != vpOrg_.Y) return false;
+    const auto t = CanvasOps::Target(*this);
+    if (!t.bits) return false;
+    out.Bits = t.bits;
+    out.Stride = t.stride;
+    const auto lim = [](std::int64_t v) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, 0, INT32_MAX));
+    };
+    out.ClipL = lim(t.clipL);
+    out.ClipT = lim(t.clipT);
+    out.ClipR = std::max(out.ClipL, lim(t.clipR));
+    out.ClipB = std::max(out.ClipT, lim(t.clipB));
+    return true;
+}
+
+std::uint32_t TCanvas::PixelValue(TColor color) { return detail::ToPixel(color); }
+
 TColor TCanvas::GetPixel(std::int32_t x, std::int32_t y) const {
     const auto t = CanvasOps::Target(*this);
     const std::int64_t px = CanvasOps::PixX(*this, x), py = CanvasOps::PixY(*this, y);

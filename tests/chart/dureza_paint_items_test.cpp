@@ -373,6 +373,7 @@ TEST(ChartPaintMapping, MapperGivesTheR2MPixels) {
         {"pixel units", {0, 0, 180, 112}, false, false},
         {"odd window", {-3.7, 1e-3, 11.1, 2e-3}, false, false},
         {"logarithmic", {1e-2, 1, 1e5, 1e9}, true, true},
+        {"narrow window far from zero", {1e10, -2e-7, 1e10 + 1e-3, -1e-7}, false, false},
     };
     std::mt19937 rng(5);
     for (const Case& k : cases) {

@@ -162,13 +162,31 @@ class TPointMapper {
   public:
     explicit TPointMapper(const TMapping& m);
     TMappedPoint Map(double x, double y) const {
-        std::int32_t px, py;
-        if (linX_ && linY_ && FastRound(kx_, ox_, x, px) && FastRound(ky_, oy_, y, py)) {
-            TMappedPoint p;
-            p.X = px, p.Y = py, p.A = x, p.B = y;
+        TMappedPoint p;
+        if (Fast(x, y, p.X, p.Y)) {
+            p.A = x, p.B = y;
             return p;
         }
         return Exact(x, y);
+    }
+    // The pixel of a point that lies on the canvas, when double arithmetic
+    // decides it; false leaves it to Map. Inlined into the painter's item
+    // loop, where it runs for every point.
+    [[gnu::always_inline]] bool Fast(double x, double y, std::int32_t& px,
+                                     std::int32_t& py) const {
+        if (!lin_) return false;
+        const double vx = kx_ * x + ox_, vy = ky_ * y + oy_;
+        // Nearest (ties to even) by the 1.5 * 2^52 shift: exact for every
+        // |v| below the canvas limit.
+        constexpr double kShift = 6755399441055744.0;
+        const double rx = (vx + kShift) - kShift, ry = (vy + kShift) - kShift;
+        const double fx = vx - rx, fy = vy - ry;
+        if (!((vx < 0 ? -vx : vx) < kCanvasLimit && (vy < 0 ? -vy : vy) < kCanvasLimit &&
+              (fx < 0 ? -fx : fx) < halfX_ && (fy < 0 ? -fy : fy) < halfY_))
+            return false;
+        px = static_cast<std::int32_t>(rx);
+        py = static_cast<std::int32_t>(ry);
+        return true;
     }
     // A position in control pixels (relative moves).
     static TMappedPoint FromPixels(double rx, double ry);
@@ -176,26 +194,14 @@ class TPointMapper {
     void Real(const TMappedPoint& p, long double& rx, long double& ry) const;
 
   private:
-    // R2M's rounding of k * w + o when double arithmetic decides it: the
-    // product and the sum each lose at most an ulp of their magnitudes,
-    // far less than the margin kept from a half pixel.
-    static bool FastRound(double k, double o, double w, std::int32_t& p) {
-        const double kw = k * w;
-        const double v = kw + o;
-        if (!(v < kCanvasLimit && v > -kCanvasLimit)) return false;
-        const double fl = static_cast<double>(static_cast<std::int32_t>(v) - (v < 0 ? 1 : 0));
-        const double f = v - fl;
-        const double tol = ((kw < 0 ? -kw : kw) + (o < 0 ? -o : o)) * 1e-12 + 1e-12;
-        const double d = f - 0.5;
-        if ((d < 0 ? -d : d) <= tol) return false;
-        p = static_cast<std::int32_t>(fl) + (f < 0.5 ? 0 : 1);
-        return true;
-    }
     TMappedPoint Exact(double x, double y) const;
     void RealAxis(bool yAxis, double v, long double& r) const;
     TMapping m_;
     double kx_, ox_, ky_, oy_;
-    bool linX_, linY_;
+    // A double result whose distance to its nearest integer stays below
+    // half_ rounds as R2M's extended one does (see the constructor).
+    double halfX_, halfY_;
+    bool lin_;
 };
 
 // A rectangle in real control pixels (inclusive bounds).

@@ -147,6 +147,24 @@ public:
     TColor GetPixel(std::int32_t x, std::int32_t y) const;
     void SetPixel(std::int32_t x, std::int32_t y, TColor color);
 
+    // ---- direct pixel writing
+    // For writers of very many single pixels and thin lines (a chart's
+    // million items): the rows of a raster target as opaque 0xFFRRGGBB
+    // values and the rectangle that may be written (exclusive right and
+    // bottom, clip region applied). Only for the unscaled, unshifted
+    // mapping, where logical coordinates are the image's pixels; false (and
+    // out untouched) otherwise and for vector targets. Writers call
+    // PixelsChanged when done, as every drawing operation fires OnChange.
+    struct TPixelAccess {
+        std::uint32_t* Bits = nullptr;
+        std::int64_t Stride = 0;  // in pixels
+        std::int32_t ClipL = 0, ClipT = 0, ClipR = 0, ClipB = 0;
+    };
+    bool DirectPixels(TPixelAccess& out);
+    void PixelsChanged() { Changed(); }
+    // The value a colour has in such a row.
+    static std::uint32_t PixelValue(TColor color);
+
     // ---- text (Windows-1252 strings)
     // The text cell's top-left corner is (x, y); a solid brush paints the
     // cell (TextWidth x TextHeight) first, bsClear paints text only. Moves
