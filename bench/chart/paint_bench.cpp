@@ -172,6 +172,7 @@ void ShowGrafNewOnlyAfter1000(benchmark::State& state) {
         c.Repaint();
         full = std::min(full, kro_bench::ThreadCpuSeconds() - t0);
     }
+    const std::size_t itemsAtFull = c.List().Size();
     c.ShowGraf();  // everything drawn: only what comes next is new
     double added = 0, fixed = 0;
     long k = 0;
@@ -194,7 +195,10 @@ void ShowGrafNewOnlyAfter1000(benchmark::State& state) {
     state.counters["new_only_ms"] = added * 1000 / n;
     state.counters["nothing_new_ms"] = fixed * 1000 / n;
     state.counters["items_part_ms"] = (added - fixed) * 1000 / n;
+    // The chart keeps what earlier runs added: the full paint is of the
+    // chart as it was when this run began.
     state.counters["full_paint_ms"] = full * 1000;
+    state.counters["items_at_full_paint_k"] = static_cast<double>(itemsAtFull) / 1000;
     state.counters["full_over_new_only"] = full / (added / n);
 }
 

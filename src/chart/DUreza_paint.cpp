@@ -14,13 +14,9 @@ namespace kro::DUreza {
 using platform::TCanvas;
 
 void TDUreza::HookSettings() {
-    // A new background picture (or a new fill) is read at the next paint.
-    backGndImg_.OnChange = [this](platform::TObject*) {
-        backImageName_.clear();
-        backImageOk_ = false;
-        backImageStale_ = true;
-        RepaintIfAuto();
-    };
+    // The picture is read at the next paint when its name changed (see
+    // EnsureBackImage); a new fill only repaints with the picture held.
+    backGndImg_.OnChange = [this](platform::TObject*) { RepaintIfAuto(); };
     for (TCrossHair& ch : crossHairs_)
         ch.OnChange = [this](platform::TObject*) { RepaintIfAuto(); };
     for (TTextLabel& l : textLabels_) {
@@ -181,6 +177,8 @@ void TDUreza::InitGraf(TCanvas& Canvas, std::int32_t OffX, std::int32_t OffY) {
         Canvas.Rectangle(OffX, OffY, OffX + w, OffY + h);
 }
 
+// The picture file is read once per name: a paint never reads the disk
+// again for the same name, even after a failure (which is reported once).
 bool TDUreza::EnsureBackImage() {
     const std::string& name = backGndImg_.GetName();
     if (!backImageStale_ && name == backImageName_) return backImageOk_;

@@ -163,15 +163,21 @@ class BackgroundImage : public ChartPaint {
 
 TEST_F(BackgroundImage, IsReadOncePerName) {
     TPixelChart c;
+    c.SetChartColor(kYellow);
     c.BackGroundImg().SetIncludePath(true);
     const std::string path = Picture(kGreen);
     c.BackGroundImg().SetName(path);
     EXPECT_EQ(c.DataPixel(90, 56), kGreen);  // stretched over the area
     Picture(kBlue);                          // the file changes ...
     c.Repaint();
-    EXPECT_EQ(c.DataPixel(90, 56), kGreen);  // ... but is not read again
-    c.BackGroundImg().SetName(path);
-    EXPECT_EQ(c.DataPixel(90, 56), kBlue);
+    c.BackGroundImg().SetName(path);         // ... the same name is set again ...
+    c.BackGroundImg().SetFillMode(bfSimple);  // ... and another fill chosen:
+    EXPECT_EQ(c.DataBmp().GetPixel(1, 1), kGreen);  // the picture held is used
+    EXPECT_EQ(c.DataBmp().GetPixel(5, 5), kYellow);
+    c.BackGroundImg().SetName(Picture(kRed, "other.bmp"));  // a new name is read
+    EXPECT_EQ(c.DataBmp().GetPixel(1, 1), kRed);
+    c.BackGroundImg().SetName(path);  // and so is the first one again
+    EXPECT_EQ(c.DataBmp().GetPixel(1, 1), kBlue);
 }
 
 TEST_F(BackgroundImage, FillModes) {

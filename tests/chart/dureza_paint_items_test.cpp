@@ -44,6 +44,36 @@ TEST_F(ChartPaint, DashedStripKeepsItsPatternAcrossRepeatedPixels) {
     EXPECT_EQ(a.DataPixel(10, 10), kRed);
 }
 
+// A colour change in the middle of a strip ends the polyline gathered so
+// far in its own colour, whatever the pen (thin strips are written
+// directly, wide and dashed ones go through polylines).
+TEST_F(ChartPaint, StripChangesColourWhereItsPenChanges) {
+    const struct {
+        const char* name;
+        platform::TPenStyle style;
+        std::uint8_t width;
+    } cases[] = {{"thin", platform::psSolid, 1},
+                 {"wide", platform::psSolid, 3},
+                 {"dashed", platform::psDash, 1}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        TPixelChart c;
+        c.SetPenStyle(k.style);
+        c.SetLineWidth(k.width);
+        c.MoveTo(10, 10);
+        for (int x = 12; x <= 60; x += 2) c.DrawTo(x, 10);
+        c.SetDataColor(kBlue);
+        for (int x = 62; x <= 110; x += 2) c.DrawTo(x, 10);
+        c.Repaint();
+        // Dashes start again with the new polyline: 18 pixels on from x = 60.
+        EXPECT_EQ(c.DataPixel(20, 10), kRed);
+        EXPECT_EQ(c.DataPixel(70, 10), kBlue);
+        EXPECT_EQ(Count(c.DataBmp(), kBlue, {0, 0, 55, 112}), 0);
+        EXPECT_EQ(Count(c.DataBmp(), kRed, {65, 0, 180, 112}), 0);
+        EXPECT_GT(Count(c.DataBmp(), kRed), 20);
+    }
+}
+
 TEST_F(ChartPaint, InvisibleClassIsSkippedWithItsMove) {
     TPixelChart c;
     c.MoveTo(10, 10);

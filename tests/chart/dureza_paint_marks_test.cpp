@@ -1,8 +1,13 @@
 // Marks: the 25 pixel patterns centred on their point, the vector figures
 // 26..39, single pixels and characters.
+#include <cmath>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "chart/PaintFixture.h"
+#include "kro/platform/Metafile.h"
+#include "kro/platform/Printers.h"
 
 namespace kro::DUreza::test {
 namespace {
@@ -103,6 +108,47 @@ TEST_F(ChartPaint, CharacterMarksAreCentredOnTheirPoint) {
     EXPECT_LE(std::abs((l + r) / 2 - 60), 1);
     EXPECT_LE(t, 62);
     EXPECT_GE(b, 62);
+}
+
+// The vector targets take marks, character marks and fonts their own way
+// (scaled rectangles and printer-resolution fonts): a whole chart drawn on
+// a metafile and on the PDF printer gives a document with its drawing.
+TEST_F(ChartPaint, ChartDrawsOnMetafileAndPrinter) {
+    TDUreza c;
+    c.SetBounds(0, 0, 300, 200);
+    c.SetAutoRedraw(false);
+    c.SetCaption("Smoke");
+    c.SetRange(0, 0, 10, 10);
+    c.MoveTo(0, 0);
+    for (int i = 1; i <= 50; ++i) c.DrawTo(i * 0.2, 5 + 4 * std::sin(i * 0.3));
+    for (int m = 0; m < 60; ++m) c.MarkAt(0.5 + (m % 10), 1 + m / 10, static_cast<std::uint8_t>(m));
+    c.Text(5, 9, 10, "label");
+    c.AddTextLabel(5, 5, kBlue, "boxed", 0);
+    auto draw = [&](platform::TCanvas& cv) {
+        c.ConstructChartBmp(cv);
+        c.InitGraf(cv, c.GetLRim(), c.GetTRim());
+        c.ConstructDataBmp(cv, c.GetLRim(), c.GetTRim(), nullptr);
+    };
+    platform::TMetafile mf;
+    {
+        platform::TMetafileCanvas mc(mf);
+        draw(mc);
+    }
+    EXPECT_NE(mf.SvgData().find("<svg"), std::string::npos);
+    EXPECT_GT(mf.SvgData().size(), 5000u);
+    EXPECT_GT(mf.GetWidth(), 200);
+
+    kro::test::TempDir dir;
+    platform::TPrinter& p = platform::Printer();
+    const std::string file = dir.File("chart.pdf");
+    p.SetFileName(file);
+    p.BeginDoc();
+    draw(p.Canvas());
+    p.EndDoc();
+    std::ifstream in(file, std::ios::binary);
+    const std::string pdf{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
+    EXPECT_GT(pdf.size(), 3000u);
 }
 
 }  // namespace
