@@ -295,13 +295,15 @@ void TDUreza::DrawFinish(std::int32_t X, std::int32_t Y, const platform::TBitmap
         c.Pen().SetWidth(ch.GetLineWid());
         c.Pen().SetStyle(ch.GetLineType());
         // Lines stay inside the data area: one on its edge is not drawn.
+        // The data area ends ShadowWidth short of the rims on the right and
+        // at the bottom; a line in the shadow would lie outside it.
         if ((ch.GetMode() == chHoriz || ch.GetMode() == chBoth) && f.TRim + h < py &&
-            py < H - f.BRim - h) {
+            py < H - f.BRim - S - h) {
             c.MoveTo(h + f.LRim + 1 - X, py - Y);
             c.LineTo(W - f.RRim - S - h - X, py - Y);
         }
         if ((ch.GetMode() == chVert || ch.GetMode() == chBoth) && f.LRim + h < px &&
-            px < W - f.RRim - h) {
+            px < W - f.RRim - S - h) {
             c.MoveTo(px - X, h + f.TRim + 1 - Y);
             c.LineTo(px - X, H - f.BRim - S - h - Y);
         }
@@ -309,13 +311,20 @@ void TDUreza::DrawFinish(std::int32_t X, std::int32_t Y, const platform::TBitmap
     screen.Draw(X, Y, overlayBmp_);
 }
 
+// The base classes mark the control stale, which the message pump would
+// repaint; a chart repaints on a property change only with AutoRedraw or in
+// design mode, so that mark is withdrawn unless something else set it.
 void TDUreza::SetCaption(const std::string& V) {
+    const bool wasInvalid = IsInvalid();
     platform::TGraphicControl::SetCaption(V);
+    if (!wasInvalid && !(autoRedraw_ || IsDesigning())) CancelInvalidate();
     RepaintIfAuto();
 }
 
 void TDUreza::FontChanged() {
+    const bool wasInvalid = IsInvalid();
     platform::TGraphicControl::FontChanged();
+    if (!wasInvalid && !(autoRedraw_ || IsDesigning())) CancelInvalidate();
     RepaintIfAuto();
 }
 

@@ -117,9 +117,12 @@ void TDUreza::DrawTextLabel(platform::TCanvas& c, const TTextLabel& l, std::int3
             c.Rectangle(box);
             break;
         case tlShadow:
+            // A transparent label keeps a clear brush for its shadow too:
+            // only the shadow's outline shows, not a filled shadow behind
+            // the transparent box.
             pen.SetColor(shadow);
             brush.SetColor(shadow);
-            brush.SetStyle(platform::bsSolid);
+            brush.SetStyle(fill);
             c.Rectangle(box.Left + l.GetShadowDx(), box.Top + l.GetShadowDy(),
                         box.Right + l.GetShadowDx(), box.Bottom + l.GetShadowDy());
             pen.SetColor(border);

@@ -115,11 +115,11 @@ void VectorMark(TCanvas& c, std::int32_t x, std::int32_t y, std::uint8_t type, T
             FullLine(c, x - 3, y - 3, x + 3, y + 3);
             FullLine(c, x - 3, y + 3, x + 3, y - 3);
             break;
-        case 39:  // circle with an upright cross through it
+        case 39:  // circle, 9 pixels across, with an upright cross reaching its edge
             c.Brush().SetStyle(bsClear);
             c.Ellipse(x - 4, y - 4, x + 5, y + 5);
-            FullLine(c, x - 6, y, x + 6, y);
-            FullLine(c, x, y - 6, x, y + 6);
+            FullLine(c, x - 4, y, x + 4, y);
+            FullLine(c, x, y - 4, x, y + 4);
             break;
         default:
             break;

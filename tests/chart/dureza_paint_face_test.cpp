@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "chart/PaintFixture.h"
+#include "kro/platform/Forms.h"
 
 namespace kro::DUreza::test {
 namespace {
@@ -144,6 +145,12 @@ TEST_F(ChartPaint, SettersRepaintOnlyWithAutoRedraw) {
     c.SetAutoRedraw(false);
     c.SetScaleColor(kRed);
     c.GetFTextLabel(3)->SetMode(tlBox);
+    // Nor later through the message pump for the inherited caption and font.
+    platform::Application().ProcessMessages();
+    c.paints = 7;
+    c.SetCaption("Title");
+    c.Font().SetSize(14);
+    platform::Application().ProcessMessages();
     EXPECT_EQ(c.paints, 7);
     c.SetDesigning(true);
     c.SetScaleColor(kBlue);

@@ -178,8 +178,8 @@ TEST_F(ChartPaint, VariedChartKeepsItsPinnedPicture) {
         bool logX, reverseY;
         std::uint64_t full;
     } cases[] = {
-        {"linear", false, false, 0x2792809250fd481full},
-        {"log x, y reversed", true, true, 0x3880ce8c39e9167bull},
+        {"linear", false, false, 0x54c429fb1ef3d9b7ull},
+        {"log x, y reversed", true, true, 0xdc818d438811378full},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);

@@ -36,6 +36,7 @@ TEST_F(ChartPaint, LabelModes) {
         {tlBox, true, kBlue, kWhite, kWhite, kWhite},
         {tlUnderline, false, kYellow, kYellow, kBlue, kWhite},
         {tlShadow, false, kBlue, kYellow, kYellow, kGreen},
+        {tlShadow, true, kBlue, kWhite, kWhite, kGreen},  // the shadow's outline only
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << int(k.mode) << (k.transparent ? " transparent" : ""));
@@ -133,15 +134,19 @@ TEST_F(ChartPaint, CrossHairsOnTheEdgesAreLeftOut) {
     struct Case {
         double x, y;
         bool horizontal, vertical;
+        int shadow = 0;
     } cases[] = {
         {90, 112, false, true},  // on the top edge
         {0, 56, true, false},    // on the left edge
         {90, 1, true, true},     // one row above the bottom edge
         {90, 0, false, true},    // on the bottom edge
+        {90, -3, false, true, 6},  // in the shadow below the data area
+        {183, 56, true, false, 6},  // in the shadow right of it
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.x << "," << k.y);
         TPixelChart c;
+        if (k.shadow) c.SetRc3DRim(k.shadow);
         c.CrossHairSetup(2, kBlue, chBoth, platform::psSolid, 1);
         c.CrossHairSetPos(2, k.x, k.y);
         std::int32_t px, py;

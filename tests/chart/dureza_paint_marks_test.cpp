@@ -88,9 +88,9 @@ TEST_F(ChartPaint, VectorMarksAreSmallFiguresOnTheirPoint) {
         crop.Canvas().CopyRect({0, 0, 21, 21}, c.DataBmp().Canvas(), near);
         const platform::TRect b = BoundingBox(crop, kWhite);
         EXPECT_GE(b.Width(), 5);
-        EXPECT_LE(b.Width(), 13);
+        EXPECT_LE(b.Width(), 9);  // figures of about 5 to 8 pixels
         EXPECT_GE(b.Height(), 5);
-        EXPECT_LE(b.Height(), 13);
+        EXPECT_LE(b.Height(), 9);
         const bool outlined = m == 27 || m == 31 || m == 32 || m == 33 || m == 35;
         EXPECT_EQ(c.DataPixel(60, 50) == kWhite, outlined);
         (void)box;

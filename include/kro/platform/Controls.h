@@ -184,6 +184,9 @@ protected:
     // background in Color.
     virtual void Paint();
     TCanvas& ControlCanvas() { return buffer_.Canvas(); }
+    // Withdraws a pending repaint: for controls whose property changes
+    // repaint only when the control says so.
+    void CancelInvalidate() { invalid_ = false; }
 
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, std::int32_t X, std::int32_t Y);
     virtual void MouseMove(TShiftState Shift, std::int32_t X, std::int32_t Y);
