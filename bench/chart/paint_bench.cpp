@@ -3,10 +3,10 @@
 // aliased QPainter::drawPolyline drawing the same mapped segments (and
 // drawPoints the marks' pixels) on an image of the same size, and
 // ShowGrafNewOnly after appending 1,000 items to that chart.
+#include "../QtApp.h"
 #include "../ThreadCpu.h"
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
@@ -201,15 +201,6 @@ void ShowGrafNewOnlyAfter1000(benchmark::State& state) {
     state.counters["items_at_full_paint_k"] = static_cast<double>(itemsAtFull) / 1000;
     state.counters["full_over_new_only"] = full / (added / n);
 }
-
-int Init() {
-    static int argc = 1;
-    static char arg0[] = "bench";
-    static char* argv[] = {arg0, nullptr};
-    static QGuiApplication app(argc, argv);
-    return 0;
-}
-const int gInit = Init();
 
 }  // namespace
 

@@ -1,9 +1,9 @@
 // kro's one-pixel line routine against Qt's aliased QPainter::drawLine on
 // the same 800 x 600 picture, and the cost of showing a front buffer.
+#include "../QtApp.h"
 #include "../ThreadCpu.h"
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <ctime>
@@ -114,15 +114,6 @@ void ShowFrontBuffer(benchmark::State& state) {
     state.counters["frames_per_s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-
-int Init() {
-    static int argc = 1;
-    static char arg0[] = "bench";
-    static char* argv[] = {arg0, nullptr};
-    static QGuiApplication app(argc, argv);
-    return 0;
-}
-const int gInit = Init();
 
 }  // namespace
 

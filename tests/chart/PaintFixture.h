@@ -32,6 +32,15 @@ class TPixelChart : public TDUreza {
     TColor Screen(int x, int y) { return FrontBuffer().GetPixel(x, y); }
 };
 
+// Counts its paints: setters must repaint only when the chart says so.
+struct TCountingChart : TPixelChart {
+    int paints = 0;
+    void Paint() override {
+        ++paints;
+        TPixelChart::Paint();
+    }
+};
+
 class ChartPaint : public ::testing::Test {
   protected:
     void SetUp() override { platform::ScriptedDialogs().Clear(); }

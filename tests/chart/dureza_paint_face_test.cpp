@@ -124,13 +124,7 @@ TEST_F(ChartPaint, GridPerDecadeOnLogarithmicAxes) {
 }
 
 TEST_F(ChartPaint, SettersRepaintOnlyWithAutoRedraw) {
-    struct TCounting : TPixelChart {
-        int paints = 0;
-        void Paint() override {
-            ++paints;
-            TPixelChart::Paint();
-        }
-    } c;
+    TCountingChart c;
     c.paints = 0;
     c.SetChartColor(kYellow);
     c.SetGridStyle(gsLines);

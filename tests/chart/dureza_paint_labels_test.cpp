@@ -158,13 +158,7 @@ TEST_F(ChartPaint, CrossHairsOnTheEdgesAreLeftOut) {
 }
 
 TEST_F(ChartPaint, MovingACrossHairCopiesOnlyTheOverlay) {
-    struct TCounting : TPixelChart {
-        int paints = 0;
-        void Paint() override {
-            ++paints;
-            TPixelChart::Paint();
-        }
-    } c;
+    TCountingChart c;
     c.MoveTo(10, 10);
     c.DrawTo(100, 100);
     c.CrossHairSetup(4, kBlue, chVert, platform::psSolid, 3);
