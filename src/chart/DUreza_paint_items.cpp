@@ -2,6 +2,7 @@
 // kind with its pixel rules, far segments clipped in floating point.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "PaintItems.h"
@@ -14,6 +15,7 @@ using platform::TCanvas;
 using platform::TPoint;
 
 constexpr std::size_t kBatch = 200;  // points per polyline
+constexpr std::size_t kPrefetchItems = 24;  // how far ahead the full walk fetches
 
 std::int32_t RoundPixels(double v) {
     const double r = std::nearbyint(v);
@@ -498,9 +500,17 @@ void DrawItems(TCanvas& c, const TItemScene& s, const TItemList& list, PDrawCan 
     if (start == list.First()) {
         // The whole list: the block walk streams through memory.
         list.ForEach([&](const TDrawCan& it) __attribute__((always_inline)) {
-            // Items lie in blocks in list order: fetching a few ahead keeps
-            // the walk from waiting on memory (a prefetch never faults).
-            __builtin_prefetch(&it + 8);
+            // Items lie in blocks in list order: fetching both cache lines
+            // of an item a couple of kilobytes ahead keeps the walk from
+            // waiting on memory (an 88-byte item can straddle a line that
+            // no item starts in, which a prefetch of item starts alone
+            // would leave out). A prefetch never faults, so running past
+            // the block's end is harmless; the address is formed as an
+            // integer because it may lie outside the block.
+            const std::uintptr_t ahead =
+                reinterpret_cast<std::uintptr_t>(&it) + kPrefetchItems * sizeof(TDrawCan);
+            __builtin_prefetch(reinterpret_cast<const void*>(ahead));
+            __builtin_prefetch(reinterpret_cast<const void*>(ahead + 64));
             draw(it);
         });
     } else {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cmath>
 #include <string>
 
 #include "kro/chart/DUrezaScaling.h"
@@ -181,8 +182,10 @@ class TPointMapper {
         constexpr double kShift = 6755399441055744.0;
         const double rx = (vx + kShift) - kShift, ry = (vy + kShift) - kShift;
         const double fx = vx - rx, fy = vy - ry;
-        if (!((vx < 0 ? -vx : vx) < kCanvasLimit && (vy < 0 ? -vy : vy) < kCanvasLimit &&
-              (fx < 0 ? -fx : fx) < halfX_ && (fy < 0 ? -fy : fy) < halfY_))
+        // fabs is a mask, not a branch: the sign of a fraction is random,
+        // and a mispredicted branch per coordinate costs more than the rest.
+        if (!(std::fabs(vx) < kCanvasLimit && std::fabs(vy) < kCanvasLimit &&
+              std::fabs(fx) < halfX_ && std::fabs(fy) < halfY_))
             return false;
         px = static_cast<std::int32_t>(rx);
         py = static_cast<std::int32_t>(ry);
