@@ -23,7 +23,10 @@ std::vector<double> SpacedPositions(double lo, double hi, double step) {
     for (int k = 0; k < kMaxGridLines; ++k) {
         const double v = first + k * step;
         if (!(v <= limit)) break;
-        if (!out.empty() && v <= out.back()) break;
+        // A step below the precision of the values can round to no
+        // progress once and move on at the next k: only that one repeat
+        // is left out, never the lines after it.
+        if (!out.empty() && v <= out.back()) continue;
         out.push_back(v);
     }
     return out;

@@ -2,6 +2,7 @@
 // decimal places chosen from the range, and time-of-day labels.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "kro/chart/DUrezaScales.h"
 #include "kro/platform/TextFile.h"
@@ -187,16 +188,42 @@ std::string TimeTickLabel(long double seconds, long double lo, long double hi, b
     // Whole milliseconds (or seconds) first, so that 59.9996 s shows as
     // 00:01:00.000 and never as 00:00:60.000.
     const long double unit = subSecond ? 1000.0L : 1.0L;
-    const long long n = std::llround(std::min(a * unit, 9.0e15L));
-    const long long totalSec = subSecond ? n / 1000 : n;
-    std::string s(1, seconds < 0 && n != 0 ? '-' : ' ');
-    s += TwoDigits(totalSec / 3600);
+    const long double scaled = a * unit;
+    std::string s(1, ' ');
+    long long minutes = 0, secs = 0, millis = 0;
+    std::string hoursText;
+    if (scaled < 9.0e15L) {
+        const long long n = std::llround(scaled);
+        const long long totalSec = subSecond ? n / 1000 : n;
+        if (seconds < 0 && n != 0) s[0] = '-';
+        minutes = totalSec / 60 % 60, secs = totalSec % 60;
+        millis = n % 1000;
+        hoursText = TwoDigits(totalSec / 3600);
+    } else if (std::isfinite(scaled)) {
+        // Beyond the integer range the hours of a huge window still differ
+        // from tick to tick: they are counted in extended precision and
+        // written out in full rather than stuck at one clamped value. fmod
+        // is exact, so every field stays in its range.
+        const long double n = std::round(scaled);
+        const long double frac = subSecond ? std::fmod(n, 1000.0L) : 0.0L;
+        const long double totalSec = subSecond ? (n - frac) / 1000 : n;
+        if (seconds < 0) s[0] = '-';
+        millis = static_cast<long long>(frac);
+        minutes = static_cast<long long>(std::fmod(std::floor(totalSec / 60), 60.0L));
+        secs = static_cast<long long>(std::fmod(totalSec, 60.0L));
+        char buf[400];  // the hours of the largest double: 309 digits
+        std::snprintf(buf, sizeof buf, "%.0Lf", std::floor(totalSec / 3600));
+        hoursText = buf;
+    } else {
+        hoursText = "**";  // no number: as the other labels show what has no text
+    }
+    s += hoursText;
     s += timeSep;
-    s += TwoDigits(totalSec / 60 % 60);
+    s += TwoDigits(minutes);
     s += timeSep;
-    s += TwoDigits(totalSec % 60);
+    s += TwoDigits(secs);
     if (subSecond) {
-        std::string ms = std::to_string(n % 1000);
+        std::string ms = std::to_string(millis);
         s += '.';
         s += std::string(3 - ms.size(), '0') + ms;
     }

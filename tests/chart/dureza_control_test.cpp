@@ -346,9 +346,13 @@ TEST_F(DUrezaControl, SizeIsHeldAboveTheRims) {
 // indexes the kind counters.
 TEST_F(DUrezaControl, StalePointersNaNPointsAndUnknownKinds) {
     TDUreza c;
+    // An item past the first slots of the list's memory: the allocator may
+    // hand that memory out again for the cleared list, whose tail then
+    // takes the first slot, but a later slot stays a free one.
     c.MoveTo(1, 2);
-    c.DrawTo(3, 4);
-    const PDrawCan stale = c.GetFirstItemLL();
+    for (int i = 0; i < 30; ++i) c.DrawTo(3, 4 + i);
+    PDrawCan stale = c.GetFirstItemLL();
+    for (int i = 0; i < 20; ++i) stale = stale->next();
     c.ClearGraf();
     TDrawCan params;
     params.X = 42;

@@ -331,6 +331,9 @@ TEST(DUrezaItemList, StaleAndForeignPointersAreRefusedUnread) {
     TDrawCan params;
     params.ElemType = tkMarkAt;
     for (PDrawCan p : kept) {
+        // The allocator may hand a freed block out again for the new one:
+        // a kept address that is now the new item or the tail is live.
+        if (p == l.First() || p == l.Last()) continue;
         EXPECT_FALSE(l.Contains(p));
         EXPECT_FALSE(l.Remove(p));
         EXPECT_FALSE(l.SetItemParams(p, params));

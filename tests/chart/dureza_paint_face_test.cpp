@@ -1,6 +1,7 @@
 // The chart's pictures: the face with shadow and title, the data area with
 // background, frame and grid, the background image, repainting on changes.
 #include <fstream>
+#include <set>
 
 #include "chart/PaintFixture.h"
 #include "kro/platform/Forms.h"
@@ -99,6 +100,27 @@ TEST_F(ChartPaint, GridAtFixedSpacing) {
 
     c.SetGridDx(-4);  // ignored
     EXPECT_EQ(c.GetGridDx(), 30);
+}
+
+// Steps near the precision of the values (1e-6 at 1e10, where a double
+// moves by about 2e-6): some positions round onto the one before, but the
+// lines after them are still drawn, so a finer step shows every line of a
+// coarser one.
+TEST_F(ChartPaint, FineGridFarFromZeroKeepsEveryLine) {
+    TPixelChart c;
+    c.SetRange(1e10, 0, 1e10 + 1e-5, 1);
+    c.SetGridColor(kBlue);
+    c.SetGridStyle(gsVertLines);
+    auto columns = [&](double dx) {
+        c.SetGridDx(dx);
+        std::set<int> xs;
+        for (int x = 0; x < c.DataBmp().GetWidth(); ++x)
+            if (c.DataBmp().GetPixel(x, 50) == kBlue) xs.insert(x);
+        return xs;
+    };
+    const std::set<int> coarse = columns(2e-6), fine = columns(1e-6);
+    EXPECT_GE(coarse.size(), 4u);
+    for (int x : coarse) EXPECT_TRUE(fine.count(x)) << x;
 }
 
 TEST_F(ChartPaint, GridPerDecadeOnLogarithmicAxes) {

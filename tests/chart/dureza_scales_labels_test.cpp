@@ -150,6 +150,10 @@ TEST(DUrezaLabels, TimeOfDayLabels) {
     EXPECT_EQ(TimeTickLabel(-1e-15L, -10, 10, false), " 00:00:00");    // noise is zero
     EXPECT_EQ(TimeTickLabel(360000, 0, 400000, false), " 100:00:00");
     EXPECT_EQ(TimeTickLabel(61, 0, 100, false, '.'), " 00.01.01");
+    // Hours past the integer range are written out, not clamped to one value.
+    EXPECT_EQ(TimeTickLabel(1e16L, 1e16L, 1e16L + 100, false), " 2777777777777:46:40");
+    EXPECT_EQ(TimeTickLabel(-2e16L, -2e16L, -2e16L + 100, false), "-5555555555555:33:20");
+    EXPECT_EQ(TimeTickLabel(1e16L + 0.25L, 1e16L, 1e16L + 1, true), " 2777777777777:46:40.250");
 }
 
 TEST(DUrezaLabels, DateAndTimeFormats) {
