@@ -7,7 +7,9 @@ namespace kro::platform::detail {
 Digits decimalDigits(double a, int precision) {
     Digits d;
     if (a == 0.0) {
-        d.digits = "0";
+        // Not `= "0"`: GCC 12 warns falsely (-Wrestrict) on that assignment
+        // in optimised builds.
+        d.digits.push_back('0');
         return d;
     }
     char buf[kExactPrecision + 30];
