@@ -165,14 +165,18 @@ void FullPaintKro(benchmark::State& state) {
 // measured alone by a call with nothing new.
 void ShowGrafNewOnlyAfter1000(benchmark::State& state) {
     TDUreza& c = Chart();
-    // The full paint of the same chart, for comparison: the best of five.
-    double full = 1e9;
-    for (int i = 0; i < 5; ++i) {
-        const double t0 = kro_bench::ThreadCpuSeconds();
-        c.Repaint();
-        full = std::min(full, kro_bench::ThreadCpuSeconds() - t0);
-    }
-    const std::size_t itemsAtFull = c.List().Size();
+    // The full paint of the chart with its 1,000,000 items, for comparison:
+    // the best of five, taken once, before any run has added to it.
+    static const std::size_t itemsAtFull = c.List().Size();
+    static const double full = [&] {
+        double best = 1e9;
+        for (int i = 0; i < 5; ++i) {
+            const double t0 = kro_bench::ThreadCpuSeconds();
+            c.Repaint();
+            best = std::min(best, kro_bench::ThreadCpuSeconds() - t0);
+        }
+        return best;
+    }();
     c.ShowGraf();  // everything drawn: only what comes next is new
     double added = 0, fixed = 0;
     long k = 0;
@@ -195,8 +199,8 @@ void ShowGrafNewOnlyAfter1000(benchmark::State& state) {
     state.counters["new_only_ms"] = added * 1000 / n;
     state.counters["nothing_new_ms"] = fixed * 1000 / n;
     state.counters["items_part_ms"] = (added - fixed) * 1000 / n;
-    // The chart keeps what earlier runs added: the full paint is of the
-    // chart as it was when this run began.
+    // The chart keeps what earlier runs added (1,000 items per iteration);
+    // the full paint is of the chart as the first run found it.
     state.counters["full_paint_ms"] = full * 1000;
     state.counters["items_at_full_paint_k"] = static_cast<double>(itemsAtFull) / 1000;
     state.counters["full_over_new_only"] = full / (added / n);

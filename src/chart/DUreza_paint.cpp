@@ -218,7 +218,10 @@ void TDUreza::DrawBackgroundImage(TCanvas& c, std::int32_t offX, std::int32_t of
 void TDUreza::ConstructDataBmp(TCanvas& Canvas, std::int32_t OffX, std::int32_t OffY,
                                PDrawCan Start) {
     const TChartFrame& f = scaling_.Frame();
-    if (Start == nullptr) Start = List().First();
+    // A start that is no record of this list (a pointer kept from before a
+    // Clear, or one of another chart's) draws everything rather than
+    // following links through memory the list does not own.
+    if (Start == nullptr || !List().Contains(Start)) Start = List().First();
     const bool printer = IsPrinterCanvas(Canvas);
     const bool fromFirst = Start == List().First();
     if (gridStyle_ != gsNone && fromFirst) DrawGrid(Canvas, OffX, OffY);
@@ -257,10 +260,16 @@ void TDUreza::ConstructDataBmp(TCanvas& Canvas, std::int32_t OffX, std::int32_t 
     const bool onDataBmp = &Canvas == &dataBmp_.Canvas();
     TMappedPoint penPos = TPointMapper::FromPixels(static_cast<double>(OffX) - scene.ShiftX,
                                                    static_cast<double>(OffY) - scene.ShiftY);
-    if (!fromFirst && onDataBmp && hasDataPen_) penPos = dataPenPos_;
+    if (!fromFirst) {
+        if (onDataBmp && hasDataPen_ && dataPenBefore_ == Start)
+            penPos = dataPenPos_;
+        else
+            penPos = paint::PenBefore(scene, Start, penPos);
+    }
     paint::DrawItems(Canvas, scene, List(), Start, penPos);
     if (onDataBmp) {
         dataPenPos_ = penPos;
+        dataPenBefore_ = List().Last();
         hasDataPen_ = true;
     }
 

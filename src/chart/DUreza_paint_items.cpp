@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <vector>
 
 #include "PaintItems.h"
 
@@ -21,6 +22,14 @@ std::int32_t RoundPixels(double v) {
     const double r = std::nearbyint(v);
     if (!(r == r)) return 0;
     return static_cast<std::int32_t>(std::clamp(r, -2147483647.0, 2147483647.0));
+}
+
+// The pen after a relative move or line from pen.
+TMappedPoint MovedBy(const TPointMapper& map, const TMappedPoint& pen, const TDrawCan& it) {
+    long double x, y;
+    map.Real(pen, x, y);
+    return TPointMapper::FromPixels(static_cast<double>(x + RoundPixels(it.X)),
+                                    static_cast<double>(y + RoundPixels(it.Y)));
 }
 
 class TPainter {
@@ -274,12 +283,7 @@ class TPainter {
         }
     }
 
-    TMappedPoint Relative(const TDrawCan& it) const {
-        long double x, y;
-        map_.Real(pen_, x, y);
-        return TPointMapper::FromPixels(static_cast<double>(x + RoundPixels(it.X)),
-                                        static_cast<double>(y + RoundPixels(it.Y)));
-    }
+    TMappedPoint Relative(const TDrawCan& it) const { return MovedBy(map_, pen_, it); }
 
     // A segment drawn alone: the end pixel is left out, as LineTo does.
     void Segment(const TMappedPoint& a, const TMappedPoint& b) {
@@ -490,6 +494,29 @@ class TPainter {
 };
 
 }  // namespace
+
+TMappedPoint PenBefore(const TItemScene& s, PDrawCan item, const TMappedPoint& origin) {
+    // The items that move the pen are those the painter takes it from:
+    // strip points, moves and lines place it, relative moves shift it,
+    // and hidden classes are not drawn at all.
+    const TPointMapper map(s.Map);
+    TMappedPoint pen = origin;
+    std::vector<const TDrawCan*> shifts;  // newest first
+    for (PDrawCan p = item != nullptr ? item->prev() : nullptr; p != nullptr; p = p->prev()) {
+        if (!(*s.ClassVisib)[p->ClassNum]) continue;
+        if (p->ElemType == tkMoveTo || p->ElemType == tkLineto) {
+            pen = map.Map(p->X, p->Y);
+            break;
+        }
+        if (p->ElemType == tkLine) {
+            pen = map.Map(p->X2(), p->Y2());
+            break;
+        }
+        if (IsRelPix(p->ElemType)) shifts.push_back(p);
+    }
+    for (auto it = shifts.rbegin(); it != shifts.rend(); ++it) pen = MovedBy(map, pen, **it);
+    return pen;
+}
 
 void DrawItems(TCanvas& c, const TItemScene& s, const TItemList& list, PDrawCan start,
                TMappedPoint& pen) {

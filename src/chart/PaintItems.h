@@ -32,6 +32,12 @@ struct TItemScene {
 void DrawItems(platform::TCanvas& c, const TItemScene& s, const TItemList& list, PDrawCan start,
                TMappedPoint& pen);
 
+// The pen position a drawing of the whole list has when it reaches `item`
+// (an item of the list, or its tail), starting from `origin`: the end of
+// the last visible item that places the pen, moved on by the relative
+// moves after it. Walks back from item only as far as that.
+TMappedPoint PenBefore(const TItemScene& s, PDrawCan item, const TMappedPoint& origin);
+
 // Mark `type` centred on canvas pixel (x, y) in colour `color`. The pen is
 // the caller's (vector marks are outlined with it); the brush is changed.
 void DrawMark(platform::TCanvas& c, std::int32_t x, std::int32_t y, std::uint8_t type, TColor color,

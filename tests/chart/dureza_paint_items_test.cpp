@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include "chart/PaintFixture.h"
 
@@ -357,6 +358,40 @@ TEST_F(ChartPaint, RepaintOfASharerKeepsTheOwnersNewItems) {
     b.Repaint();
     a.ShowGrafNewOnly();
     EXPECT_EQ(a.DataPixel(40, 10), kRed);
+}
+
+// A shared list keeps one "drawn up to" mark for the group, so after a full
+// repaint a chart's picture can be ahead of the mark: incremental drawing
+// then starts at the mark with the pen the items before it give (here
+// moved on by a relative line), and the picture equals a full paint.
+TEST_F(ChartPaint, NewItemsOnASharedListContinueFromTheMark) {
+    for (bool sharerDraws : {false, true}) {
+        SCOPED_TRACE(sharerDraws);
+        TPixelChart a, b;
+        b.SetUseDataOf(&a);
+        TPixelChart& c = sharerDraws ? b : a;
+        a.MoveTo(10, 10);
+        a.DrawTo(20, 10);
+        a.DrawToRelPix(5, -8);
+        a.ShowGraf();
+        a.SetAutoRedraw(false);
+        a.DrawTo(30, 20);
+        a.DrawTo(40, 10);
+        a.DrawTo(50, 20);
+        c.Repaint();
+        c.ShowGrafNewOnly();
+        EXPECT_EQ(c.DataPixel(40, 20), kWhite);  // no line back from the last point
+        std::vector<TColor> incremental;
+        for (int y = 0; y < c.DataBmp().GetHeight(); ++y)
+            for (int x = 0; x < c.DataBmp().GetWidth(); ++x)
+                incremental.push_back(c.DataBmp().GetPixel(x, y));
+        c.Repaint();
+        std::size_t i = 0, differ = 0;
+        for (int y = 0; y < c.DataBmp().GetHeight(); ++y)
+            for (int x = 0; x < c.DataBmp().GetWidth(); ++x)
+                differ += incremental[i++] != c.DataBmp().GetPixel(x, y);
+        EXPECT_EQ(differ, 0u);
+    }
 }
 
 TEST_F(ChartPaint, NewItemsAfterClearingStartAtTheOrigin) {

@@ -418,8 +418,13 @@ private:
     bool backImageStale_ = true;
     std::string lastPaintError_;
     // Where the last drawing on the data area left the pen (a far point
-    // keeps its true position), for incremental drawing to continue from.
+    // keeps its true position), for incremental drawing to continue from,
+    // and the record that was the list's tail then: the pen stands before
+    // it. Incremental drawing that starts anywhere else (a shared list's
+    // mark can lag behind this chart's picture, or run ahead of it) takes
+    // the pen position the items before its start give.
     TMappedPoint dataPenPos_;
+    PDrawCan dataPenBefore_ = nullptr;
     bool hasDataPen_ = false;
     // ======== end of painting state ========
 };
