@@ -261,10 +261,12 @@ void TDUreza::ConstructDataBmp(TCanvas& Canvas, std::int32_t OffX, std::int32_t 
     TMappedPoint penPos = TPointMapper::FromPixels(static_cast<double>(OffX) - scene.ShiftX,
                                                    static_cast<double>(OffY) - scene.ShiftY);
     if (!fromFirst) {
-        if (onDataBmp && hasDataPen_ && dataPenBefore_ == Start)
+        const bool known = onDataBmp && hasDataPen_;
+        if (known && dataPenBefore_ == Start)
             penPos = dataPenPos_;
         else
-            penPos = paint::PenBefore(scene, Start, penPos);
+            penPos = paint::PenBefore(scene, Start, penPos, known ? dataPenBefore_ : nullptr,
+                                      dataPenPos_);
     }
     paint::DrawItems(Canvas, scene, List(), Start, penPos);
     if (onDataBmp) {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
-#include <vector>
 
 #include "PaintItems.h"
 
@@ -495,26 +494,38 @@ class TPainter {
 
 }  // namespace
 
-TMappedPoint PenBefore(const TItemScene& s, PDrawCan item, const TMappedPoint& origin) {
+TMappedPoint PenBefore(const TItemScene& s, PDrawCan item, const TMappedPoint& origin,
+                       PDrawCan known, const TMappedPoint& knownPen) {
     // The items that move the pen are those the painter takes it from:
     // strip points, moves and lines place it, relative moves shift it,
     // and hidden classes are not drawn at all.
     const TPointMapper map(s.Map);
+    auto visible = [&](const TDrawCan& it) { return (*s.ClassVisib)[it.ClassNum]; };
+    // Back to the first item whose effect is not yet in pen.
     TMappedPoint pen = origin;
-    std::vector<const TDrawCan*> shifts;  // newest first
-    for (PDrawCan p = item != nullptr ? item->prev() : nullptr; p != nullptr; p = p->prev()) {
-        if (!(*s.ClassVisib)[p->ClassNum]) continue;
-        if (p->ElemType == tkMoveTo || p->ElemType == tkLineto) {
-            pen = map.Map(p->X, p->Y);
+    PDrawCan q = item;
+    for (;;) {
+        if (known != nullptr && q == known) {
+            pen = knownPen;
             break;
         }
-        if (p->ElemType == tkLine) {
-            pen = map.Map(p->X2(), p->Y2());
-            break;
+        const PDrawCan p = q->prev();
+        if (p == nullptr) break;  // q is the first item: the pen is at the origin
+        if (visible(*p)) {
+            if (p->ElemType == tkMoveTo || p->ElemType == tkLineto) {
+                pen = map.Map(p->X, p->Y);
+                break;
+            }
+            if (p->ElemType == tkLine) {
+                pen = map.Map(p->X2(), p->Y2());
+                break;
+            }
         }
-        if (IsRelPix(p->ElemType)) shifts.push_back(p);
+        q = p;
     }
-    for (auto it = shifts.rbegin(); it != shifts.rend(); ++it) pen = MovedBy(map, pen, **it);
+    // Then forward through the relative moves between there and item.
+    for (PDrawCan r = q; r != item; r = r->next())
+        if (visible(*r) && IsRelPix(r->ElemType)) pen = MovedBy(map, pen, *r);
     return pen;
 }
 

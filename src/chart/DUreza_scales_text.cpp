@@ -201,19 +201,23 @@ std::string TimeTickLabel(long double seconds, long double lo, long double hi, b
         hoursText = TwoDigits(totalSec / 3600);
     } else if (std::isfinite(scaled)) {
         // Beyond the integer range the hours of a huge window still differ
-        // from tick to tick: they are counted in extended precision and
-        // written out in full rather than stuck at one clamped value. fmod
-        // is exact, so every field stays in its range.
+        // from tick to tick. Every field comes from the rounded count by
+        // an exact remainder, so each stays in its range and agrees with
+        // the others; only the hours are divided, and rounded back to the
+        // whole number they are.
         const long double n = std::round(scaled);
-        const long double frac = subSecond ? std::fmod(n, 1000.0L) : 0.0L;
-        const long double totalSec = subSecond ? (n - frac) / 1000 : n;
+        const long double rUnit = std::fmod(n, unit);
+        const long double rMinute = std::fmod(n, 60 * unit);
+        const long double rHour = std::fmod(n, 3600 * unit);
         if (seconds < 0) s[0] = '-';
-        millis = static_cast<long long>(frac);
-        minutes = static_cast<long long>(std::fmod(std::floor(totalSec / 60), 60.0L));
-        secs = static_cast<long long>(std::fmod(totalSec, 60.0L));
-        char buf[400];  // the hours of the largest double: 309 digits
-        std::snprintf(buf, sizeof buf, "%.0Lf", std::floor(totalSec / 3600));
-        hoursText = buf;
+        millis = static_cast<long long>(rUnit);
+        secs = static_cast<long long>((rMinute - rUnit) / unit);
+        minutes = static_cast<long long>((rHour - rMinute) / (60 * unit));
+        const long double hours = std::round((n - rHour) / (3600 * unit));
+        const int len = std::snprintf(nullptr, 0, "%.0Lf", hours);
+        hoursText.assign(static_cast<std::size_t>(std::max(len, 0)) + 1, '\0');
+        std::snprintf(hoursText.data(), hoursText.size(), "%.0Lf", hours);
+        hoursText.pop_back();
     } else {
         hoursText = "**";  // no number: as the other labels show what has no text
     }

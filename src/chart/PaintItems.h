@@ -34,9 +34,12 @@ void DrawItems(platform::TCanvas& c, const TItemScene& s, const TItemList& list,
 
 // The pen position a drawing of the whole list has when it reaches `item`
 // (an item of the list, or its tail), starting from `origin`: the end of
-// the last visible item that places the pen, moved on by the relative
-// moves after it. Walks back from item only as far as that.
-TMappedPoint PenBefore(const TItemScene& s, PDrawCan item, const TMappedPoint& origin);
+// the last visible item before it that places the pen, moved on by the
+// relative moves after that one. Where the pen before `known` is already
+// known (`knownPen`), the walk back stops there too, so a chart that
+// drew up to `known` pays only for the items added since.
+TMappedPoint PenBefore(const TItemScene& s, PDrawCan item, const TMappedPoint& origin,
+                       PDrawCan known, const TMappedPoint& knownPen);
 
 // Mark `type` centred on canvas pixel (x, y) in colour `color`. The pen is
 // the caller's (vector marks are outlined with it); the brush is changed.

@@ -65,7 +65,8 @@ TEST_F(ChartPaint, PatternMarksArePixelExactAndCentred) {
             } else {
                 EXPECT_EQ(row.front(), '.');
                 EXPECT_EQ(row.back(), '.');
-                inner += (inner.empty() ? "" : "\n") + row.substr(1, 7);
+                if (!inner.empty()) inner += '\n';
+                inner += row.substr(1, 7);
             }
             ++r;
         }

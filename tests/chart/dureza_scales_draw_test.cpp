@@ -325,8 +325,8 @@ TEST(DUrezaScaleSettings, ClampsAndCuts) {
         EXPECT_EQ(c.GetDecPlaceX(), k.dec) << k.in;
         EXPECT_EQ(c.GetDecPlaceY(), k.dec) << k.in;
     }
-    c.SetScaleInscrX("&" + std::string(20, 'u'));
-    EXPECT_EQ(c.GetScaleInscriptX(), "&" + std::string(14, 'u'));
+    c.SetScaleInscrX(std::string(1, '&').append(20, 'u'));
+    EXPECT_EQ(c.GetScaleInscriptX(), std::string(1, '&').append(14, 'u'));
     c.SetXUnits(std::string(60, 'n'));
     EXPECT_EQ(c.GetXUnits().size(), 50u);
     c.SetYUnits("Volt");

@@ -154,6 +154,10 @@ TEST(DUrezaLabels, TimeOfDayLabels) {
     EXPECT_EQ(TimeTickLabel(1e16L, 1e16L, 1e16L + 100, false), " 2777777777777:46:40");
     EXPECT_EQ(TimeTickLabel(-2e16L, -2e16L, -2e16L + 100, false), "-5555555555555:33:20");
     EXPECT_EQ(TimeTickLabel(1e16L + 0.25L, 1e16L, 1e16L + 1, true), " 2777777777777:46:40.250");
+    // Past 2^64 milliseconds (this value counts 212328549851641005504 ms).
+    EXPECT_EQ(TimeTickLabel(212328549851641005.5L, 212328549851641004.0L, 212328549851641006.0L,
+                            true),
+              " 58980152736566:56:45.504");
 }
 
 TEST(DUrezaLabels, DateAndTimeFormats) {
