@@ -102,6 +102,7 @@ void TDUreza::SetClassDefault(std::uint8_t v) {
 void TDUreza::SetClassVisib(std::uint8_t Class, bool Visible) {
     if (classVisib_[Class] == Visible) return;
     classVisib_[Class] = Visible;
+    hasDataPen_ = false;  // the pen the visible items leave may differ now
     RepaintIfAuto();
 }
 
@@ -147,8 +148,10 @@ PDrawCan TDUreza::FindNearestItemScreen(double X, double Y, ItemType Kind, std::
 
 void TDUreza::ScaleItem(PDrawCan Item, double FactX, double OffX, double FactY, double OffY) {
     // Only items of this chart's list; the tail is no item.
-    if (List().Contains(Item) && Item != List().Last())
+    if (List().Contains(Item) && Item != List().Last()) {
         DUreza::ScaleItem(*Item, FactX, OffX, FactY, OffY);
+        List().Touch();
+    }
 }
 void TDUreza::ScaleAllItems(double FactX, double OffX, double FactY, double OffY) {
     DUreza::ScaleAllItems(List(), FactX, OffX, FactY, OffY);

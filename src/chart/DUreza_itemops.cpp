@@ -9,7 +9,9 @@
 
 namespace kro::DUreza {
 
+// Every pass that changes items counts as one revision of the list.
 void NewColorOfClassItems(TItemList& l, TColor color, std::uint8_t cls) {
+    l.Touch();
     l.ForEach([&](TDrawCan& t) {
         if (cls == 255 || t.ClassNum == cls) t.Color = color;
     });
@@ -17,6 +19,7 @@ void NewColorOfClassItems(TItemList& l, TColor color, std::uint8_t cls) {
 
 void MarkAllItems(TItemList& l, ItemType kind, std::uint8_t cls) {
     if (cls == 255 || kind == tkNone) return;
+    l.Touch();
     l.ForEach([&](TDrawCan& t) {
         if (MatchesKind(kind, t.ElemType)) t.ClassNum = cls;
     });
@@ -25,6 +28,7 @@ void MarkAllItems(TItemList& l, ItemType kind, std::uint8_t cls) {
 std::int32_t MarkItemsInWindow(TItemList& l, double x1, double y1, double x2, double y2,
                                ItemType kind, std::uint8_t cls) {
     if (cls == 255 || kind == tkNone) return 0;
+    l.Touch();
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
     std::int32_t n = 0;
@@ -52,11 +56,13 @@ void ScaleItem(TDrawCan& t, double fx, double ox, double fy, double oy) {
 }
 
 void ScaleAllItems(TItemList& l, double fx, double ox, double fy, double oy) {
+    l.Touch();
     l.ForEach([&](TDrawCan& t) { ScaleItem(t, fx, ox, fy, oy); });
 }
 
 void ScaleSelectedItems(TItemList& l, double fx, double ox, double fy, double oy,
                         std::uint8_t cls) {
+    l.Touch();
     l.ForEach([&](TDrawCan& t) {
         if (t.ClassNum == cls) ScaleItem(t, fx, ox, fy, oy);
     });

@@ -199,6 +199,7 @@ bool TItemList::SetItemParams(PDrawCan p, const TDrawCan& params) {
     Tally(p->ElemType, -1);
     *p = params;  // payload only: the links stay
     Tally(p->ElemType, +1);
+    ++revision_;
     return true;
 }
 
@@ -214,6 +215,7 @@ bool TItemList::Remove(PDrawCan p) {
     Tally(p->ElemType, -1);
     --size_;
     FreeRecord(p);
+    ++revision_;
     return true;
 }
 
@@ -239,6 +241,7 @@ void TItemList::Clear() {
     blockSpans_.shrink_to_fit();
     blockUsed_ = blockSize_ = reserved_ = 0;
     ResetTail();
+    ++revision_;
 }
 
 std::size_t TItemList::BytesReserved() const {

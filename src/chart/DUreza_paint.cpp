@@ -261,7 +261,7 @@ void TDUreza::ConstructDataBmp(TCanvas& Canvas, std::int32_t OffX, std::int32_t 
     TMappedPoint penPos = TPointMapper::FromPixels(static_cast<double>(OffX) - scene.ShiftX,
                                                    static_cast<double>(OffY) - scene.ShiftY);
     if (!fromFirst) {
-        const bool known = onDataBmp && hasDataPen_;
+        const bool known = onDataBmp && hasDataPen_ && dataPenRevision_ == List().Revision();
         if (known && dataPenBefore_ == Start)
             penPos = dataPenPos_;
         else
@@ -272,6 +272,7 @@ void TDUreza::ConstructDataBmp(TCanvas& Canvas, std::int32_t OffX, std::int32_t 
     if (onDataBmp) {
         dataPenPos_ = penPos;
         dataPenBefore_ = List().Last();
+        dataPenRevision_ = List().Revision();
         hasDataPen_ = true;
     }
 

@@ -199,12 +199,26 @@ std::string TimeTickLabel(long double seconds, long double lo, long double hi, b
         minutes = totalSec / 60 % 60, secs = totalSec % 60;
         millis = n % 1000;
         hoursText = TwoDigits(totalSec / 3600);
+    } else if (scaled < 0x1p128L) {
+        // Beyond the 64-bit range the hours of a huge window still differ
+        // from tick to tick. The rounded count is a whole number that 128
+        // bits hold exactly, so every field comes out exact and they agree.
+        __extension__ using U128 = unsigned __int128;
+        const U128 n = static_cast<U128>(std::round(scaled));
+        const U128 u = subSecond ? 1000 : 1;
+        if (seconds < 0) s[0] = '-';
+        millis = static_cast<long long>(n % u);
+        const U128 totalSec = n / u;
+        secs = static_cast<long long>(totalSec % 60);
+        minutes = static_cast<long long>(totalSec / 60 % 60);
+        for (U128 h = totalSec / 3600; h != 0 || hoursText.empty(); h /= 10)
+            hoursText.insert(hoursText.begin(), static_cast<char>('0' + static_cast<int>(h % 10)));
+        if (hoursText.size() < 2) hoursText.insert(0, 1, '0');
     } else if (std::isfinite(scaled)) {
-        // Beyond the integer range the hours of a huge window still differ
-        // from tick to tick. Every field comes from the rounded count by
-        // an exact remainder, so each stays in its range and agrees with
-        // the others; only the hours are divided, and rounded back to the
-        // whole number they are.
+        // Past 2^128 the count itself is only as exact as its 64-bit
+        // mantissa. The fields come from it by exact remainders, so each
+        // stays in its range; the hours are the nearest whole number the
+        // division gives.
         const long double n = std::round(scaled);
         const long double rUnit = std::fmod(n, unit);
         const long double rMinute = std::fmod(n, 60 * unit);

@@ -10,6 +10,19 @@
 namespace kro::DUreza::test {
 namespace {
 
+std::vector<TColor> AllPixels(const platform::TBitmap& b) {
+    std::vector<TColor> v;
+    for (int y = 0; y < b.GetHeight(); ++y)
+        for (int x = 0; x < b.GetWidth(); ++x) v.push_back(b.GetPixel(x, y));
+    return v;
+}
+
+std::size_t Mismatches(const std::vector<TColor>& a, const std::vector<TColor>& b) {
+    std::size_t n = a.size() == b.size() ? 0 : 1;
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) n += a[i] != b[i];
+    return n;
+}
+
 using kro::test::Count;
 using kro::test::PixelsOf;
 
@@ -381,16 +394,47 @@ TEST_F(ChartPaint, NewItemsOnASharedListContinueFromTheMark) {
         c.Repaint();
         c.ShowGrafNewOnly();
         EXPECT_EQ(c.DataPixel(40, 20), kWhite);  // no line back from the last point
-        std::vector<TColor> incremental;
-        for (int y = 0; y < c.DataBmp().GetHeight(); ++y)
-            for (int x = 0; x < c.DataBmp().GetWidth(); ++x)
-                incremental.push_back(c.DataBmp().GetPixel(x, y));
+        const std::vector<TColor> incremental = AllPixels(c.DataBmp());
         c.Repaint();
-        std::size_t i = 0, differ = 0;
-        for (int y = 0; y < c.DataBmp().GetHeight(); ++y)
-            for (int x = 0; x < c.DataBmp().GetWidth(); ++x)
-                differ += incremental[i++] != c.DataBmp().GetPixel(x, y);
-        EXPECT_EQ(differ, 0u);
+        EXPECT_EQ(Mismatches(incremental, AllPixels(c.DataBmp())), 0u);
+    }
+}
+
+// Edits that leave the picture as it is can still move the pen the list
+// leaves: removing or changing the last move, hiding its class. New items
+// then continue from the pen the list gives now, as a full paint does.
+TEST_F(ChartPaint, NewItemsAfterEditsContinueFromTheListsPen) {
+    struct Case {
+        const char* name;
+        void (*edit)(TPixelChart&);
+    } cases[] = {
+        {"remove the last move", [](TPixelChart& c) { c.RemoveLastItem(); }},
+        {"change it", [](TPixelChart& c) {
+             TDrawCan p;
+             c.GetItemParams(c.GetLastItemLL(), p);
+             p.X = 60, p.Y = 60;
+             c.List().SetItemParams(c.GetLastItemLL(), p);
+         }},
+        {"scale it", [](TPixelChart& c) { c.ScaleItem(c.GetLastItemLL(), 1, -20, 1, 40); }},
+        {"hide its class", [](TPixelChart& c) { c.SetClassVisib(3, false); }},
+        {"remove its class", [](TPixelChart& c) { c.RemoveItemsByClass(3); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TPixelChart c;
+        c.MoveTo(10, 10);
+        c.DrawTo(40, 30);
+        c.SetClassDefault(3);
+        c.MoveTo(80, 20);
+        c.SetClassDefault(0);
+        c.ShowGraf();
+        c.SetAutoRedraw(false);
+        k.edit(c);
+        c.DrawTo(60, 90);
+        c.ShowGrafNewOnly();
+        const std::vector<TColor> incremental = AllPixels(c.DataBmp());
+        c.Repaint();
+        EXPECT_EQ(Mismatches(incremental, AllPixels(c.DataBmp())), 0u);
     }
 }
 

@@ -158,6 +158,11 @@ TEST(DUrezaLabels, TimeOfDayLabels) {
     EXPECT_EQ(TimeTickLabel(212328549851641005.5L, 212328549851641004.0L, 212328549851641006.0L,
                             true),
               " 58980152736566:56:45.504");
+    // Hours just below 2^64: a division in floating point would be one off.
+    EXPECT_EQ(TimeTickLabel(27176177008331368833024.0L, 2.7e22L, 2.8e22L, false),
+              " 7548938057869824675:50:24");
+    EXPECT_EQ(TimeTickLabel(-65999999999999999975424.0L, -6.7e22L, -6.5e22L, false),
+              "-18333333333333333326:30:24");
 }
 
 TEST(DUrezaLabels, DateAndTimeFormats) {

@@ -423,8 +423,11 @@ private:
     // it. Incremental drawing that starts anywhere else (a shared list's
     // mark can lag behind this chart's picture, or run ahead of it) takes
     // the pen position the items before its start give.
+    // Both hold only while the list has not changed otherwise than by
+    // appending since (its revision).
     TMappedPoint dataPenPos_;
     PDrawCan dataPenBefore_ = nullptr;
+    std::uint64_t dataPenRevision_ = 0;
     bool hasDataPen_ = false;
     // ======== end of painting state ========
 };

@@ -228,6 +228,13 @@ public:
     // Frees every item; the list is the tail record alone.
     void Clear();
 
+    // Counts the changes to items already in the list (edits, removals,
+    // clearing; appends do not count), so that a picture drawn from the
+    // list can tell whether what it shows still matches it. Code that
+    // edits items through their pointers calls Touch.
+    std::uint64_t Revision() const { return revision_; }
+    void Touch() { ++revision_; }
+
     // Bytes the list holds in its blocks (items, tail and free slots).
     std::size_t BytesReserved() const;
 
@@ -300,6 +307,7 @@ private:
     std::size_t reserved_ = 0;    // slots in all blocks
     PDrawCan freeList_ = nullptr; // removed items, chained through next_
     bool ordered_ = true;         // no freed record reused: block order is list order
+    std::uint64_t revision_ = 0;
 };
 
 // True for kinds an item may have (0..9, 12, 13), false for the filters and
