@@ -19,7 +19,11 @@ void ShareMessage(const char* text) {
 
 TDUreza::TDUreza(platform::TComponent* AOwner) : platform::TGraphicControl(AOwner) {
     classVisib_.fill(true);
-    share_.OnOwnerGone = [this] { RepaintIfAuto(); };
+    // Another list: the remembered pen belonged to the old one.
+    share_.OnOwnerGone = [this] {
+        hasDataPen_ = false;
+        RepaintIfAuto();
+    };
     // Recomputations the scaling starts itself reach an override too.
     scaling_.OnAdjustScaling = [this] { AdjustScaling(); };
     // The isometric rule keeps circles round on the screen, so it needs the
@@ -199,6 +203,7 @@ void TDUreza::SetUseDataOf(TDUreza* Other) {
             break;
         case srShared:
         case srUnshared:
+            hasDataPen_ = false;  // the remembered pen belonged to the old list
             RepaintIfAuto();
             break;
         case srUnchanged:

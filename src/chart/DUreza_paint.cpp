@@ -261,7 +261,8 @@ void TDUreza::ConstructDataBmp(TCanvas& Canvas, std::int32_t OffX, std::int32_t 
     TMappedPoint penPos = TPointMapper::FromPixels(static_cast<double>(OffX) - scene.ShiftX,
                                                    static_cast<double>(OffY) - scene.ShiftY);
     if (!fromFirst) {
-        const bool known = onDataBmp && hasDataPen_ && dataPenRevision_ == List().Revision();
+        const bool known = onDataBmp && hasDataPen_ && dataPenList_ == List().Id() &&
+                           dataPenRevision_ == List().Revision();
         if (known && dataPenBefore_ == Start)
             penPos = dataPenPos_;
         else
@@ -273,6 +274,7 @@ void TDUreza::ConstructDataBmp(TCanvas& Canvas, std::int32_t OffX, std::int32_t 
         dataPenPos_ = penPos;
         dataPenBefore_ = List().Last();
         dataPenRevision_ = List().Revision();
+        dataPenList_ = List().Id();
         hasDataPen_ = true;
     }
 

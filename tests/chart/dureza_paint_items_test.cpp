@@ -438,6 +438,27 @@ TEST_F(ChartPaint, NewItemsAfterEditsContinueFromTheListsPen) {
     }
 }
 
+// A chart that takes another list (sharing, then unsharing) forgets the pen
+// of the old one, even when the new list's first records take the old
+// one's memory.
+TEST_F(ChartPaint, NewItemsAfterSwitchingListsContinueFromTheNewListsPen) {
+    TPixelChart a, other;
+    a.Line(10, 10, 40, 30);
+    a.MoveTo(80, 20);
+    a.ShowGraf();
+    a.SetAutoRedraw(false);
+    a.SetUseDataOf(&other);
+    a.SetUseDataOf(nullptr);
+    a.Line(10, 10, 40, 30);  // the same pixels as before
+    a.MoveTo(20, 80);
+    a.List().SetFirstUndrawn(a.List().Last());  // all but what follows is on the picture
+    a.DrawTo(60, 90);
+    a.ShowGrafNewOnly();
+    const std::vector<TColor> incremental = AllPixels(a.DataBmp());
+    a.Repaint();
+    EXPECT_EQ(Mismatches(incremental, AllPixels(a.DataBmp())), 0u);
+}
+
 TEST_F(ChartPaint, NewItemsAfterClearingStartAtTheOrigin) {
     TPixelChart c;
     c.SetAutoRedraw(false);

@@ -428,6 +428,7 @@ private:
     TMappedPoint dataPenPos_;
     PDrawCan dataPenBefore_ = nullptr;
     std::uint64_t dataPenRevision_ = 0;
+    std::uint32_t dataPenList_ = 0;  // the list's Id
     bool hasDataPen_ = false;
     // ======== end of painting state ========
 };

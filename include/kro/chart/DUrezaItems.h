@@ -234,6 +234,9 @@ public:
     // edits items through their pointers calls Touch.
     std::uint64_t Revision() const { return revision_; }
     void Touch() { ++revision_; }
+    // Tells lists apart for as long as the program runs: no two lists
+    // ever have the same id, even when one takes the other's memory.
+    std::uint32_t Id() const { return id_; }
 
     // Bytes the list holds in its blocks (items, tail and free slots).
     std::size_t BytesReserved() const;
@@ -357,7 +360,9 @@ std::int32_t MarkItemsInWindow(TItemList& l, double x1, double y1, double x2, do
 // point of lines, rectangles, frames and bars. An ellipse's second pair is
 // its half axes, which are lengths, not a point: they get the factors but
 // not the offsets, because shifting an ellipse must move its centre without
-// making it larger or smaller.
+// making it larger or smaller. ScaleItem on an item of a list is an edit
+// through its pointer: call the list's Touch after it (the list-wide
+// passes do).
 void ScaleItem(TDrawCan& item, double fx, double ox, double fy, double oy);
 void ScaleAllItems(TItemList& l, double fx, double ox, double fy, double oy);
 void ScaleSelectedItems(TItemList& l, double fx, double ox, double fy, double oy,
