@@ -13,6 +13,15 @@ namespace kro::DUreza {
 
 using platform::TCanvas;
 
+namespace {
+// Whether a pen mapped with a still holds under b: the same world point
+// lands on the same control pixel.
+bool SameMapping(const TMapping& a, const TMapping& b) {
+    return a.KX == b.KX && a.OX == b.OX && a.KY == b.KY && a.OY == b.OY && a.LogX == b.LogX &&
+           a.LogY == b.LogY;
+}
+}  // namespace
+
 void TDUreza::HookSettings() {
     // The picture is read at the next paint when its name changed (see
     // EnsureBackImage); a new fill only repaints with the picture held.
@@ -92,9 +101,12 @@ void TDUreza::ShowGrafNewOnly() {
         const TChartFrame& f = scaling_.Frame();
         PDrawCan start = List().FirstUndrawn();
         // A data area never drawn (or drawn at another size) has nothing
-        // to add to: it is built from the first item.
+        // to add to: it is built from the first item. So is one that is to
+        // get every item: what it shows may be of a list that is gone (an
+        // owner destroyed, a partner's ClearGraf).
         if (dataBmp_.GetWidth() != std::max(0, f.AreaWidth()) ||
-            dataBmp_.GetHeight() != std::max(0, f.AreaHeight()) || dataBmp_.Empty()) {
+            dataBmp_.GetHeight() != std::max(0, f.AreaHeight()) || dataBmp_.Empty() ||
+            start == List().First()) {
             InitGraf(dataBmp_.Canvas(), 0, 0);
             start = List().First();
         }
@@ -262,7 +274,8 @@ void TDUreza::ConstructDataBmp(TCanvas& Canvas, std::int32_t OffX, std::int32_t 
                                                    static_cast<double>(OffY) - scene.ShiftY);
     if (!fromFirst) {
         const bool known = onDataBmp && hasDataPen_ && dataPenList_ == List().Id() &&
-                           dataPenRevision_ == List().Revision();
+                           dataPenRevision_ == List().Revision() &&
+                           SameMapping(dataPenMap_, scene.Map);
         if (known && dataPenBefore_ == Start)
             penPos = dataPenPos_;
         else
@@ -275,6 +288,7 @@ void TDUreza::ConstructDataBmp(TCanvas& Canvas, std::int32_t OffX, std::int32_t 
         dataPenBefore_ = List().Last();
         dataPenRevision_ = List().Revision();
         dataPenList_ = List().Id();
+        dataPenMap_ = scene.Map;
         hasDataPen_ = true;
     }
 

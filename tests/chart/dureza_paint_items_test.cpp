@@ -459,6 +459,43 @@ TEST_F(ChartPaint, NewItemsAfterSwitchingListsContinueFromTheNewListsPen) {
     EXPECT_EQ(Mismatches(incremental, AllPixels(a.DataBmp())), 0u);
 }
 
+// Rims that move the data area without resizing it keep its picture, but
+// the pen, a control pixel, moves with them.
+TEST_F(ChartPaint, NewItemsAfterMovingTheDataAreaContinueFromItsPen) {
+    TPixelChart c;
+    c.MoveTo(10, 10);
+    c.DrawTo(40, 30);
+    c.ShowGraf();
+    c.SetAutoRedraw(false);
+    c.SetLRim(c.GetLRim() + 10);
+    c.SetRRim(c.GetRRim() - 10);
+    c.DrawTo(60, 90);
+    c.ShowGrafNewOnly();
+    const std::vector<TColor> incremental = AllPixels(c.DataBmp());
+    c.Repaint();
+    EXPECT_EQ(Mismatches(incremental, AllPixels(c.DataBmp())), 0u);
+}
+
+// When every item is new, the data area is built afresh: what it showed
+// may be a list the partner has cleared since.
+TEST_F(ChartPaint, NewItemsAfterThePartnerClearedTheListReplaceThePicture) {
+    TPixelChart a, b;
+    b.SetUseDataOf(&a);
+    a.MoveTo(10, 10);
+    a.DrawTo(40, 30);
+    b.ShowGraf();
+    a.SetAutoRedraw(false);
+    b.SetAutoRedraw(false);
+    a.ClearGraf();
+    a.MoveTo(20, 80);
+    a.DrawTo(60, 90);
+    b.ShowGrafNewOnly();
+    EXPECT_EQ(b.DataPixel(25, 20), kWhite);  // the cleared line is gone
+    const std::vector<TColor> incremental = AllPixels(b.DataBmp());
+    b.Repaint();
+    EXPECT_EQ(Mismatches(incremental, AllPixels(b.DataBmp())), 0u);
+}
+
 TEST_F(ChartPaint, NewItemsAfterClearingStartAtTheOrigin) {
     TPixelChart c;
     c.SetAutoRedraw(false);

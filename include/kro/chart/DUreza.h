@@ -429,6 +429,7 @@ private:
     PDrawCan dataPenBefore_ = nullptr;
     std::uint64_t dataPenRevision_ = 0;
     std::uint32_t dataPenList_ = 0;  // the list's Id
+    TMapping dataPenMap_;            // the pen is in control pixels of this mapping
     bool hasDataPen_ = false;
     // ======== end of painting state ========
 };

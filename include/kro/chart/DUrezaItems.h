@@ -234,8 +234,9 @@ public:
     // edits items through their pointers calls Touch.
     std::uint64_t Revision() const { return revision_; }
     void Touch() { ++revision_; }
-    // Tells lists apart for as long as the program runs: no two lists
-    // ever have the same id, even when one takes the other's memory.
+    // Tells lists apart: ids are handed out in turn (and come round again
+    // only after 2^32 lists), so a list that takes another's memory still
+    // has an id of its own.
     std::uint32_t Id() const { return id_; }
 
     // Bytes the list holds in its blocks (items, tail and free slots).
