@@ -233,6 +233,7 @@ std::int32_t TItemList::RemoveByClass(std::uint8_t cls) {
 }
 
 void TItemList::Clear() {
+    id_ = NextListId();  // a cleared list is a new one to whoever drew the old
     freeList_ = nullptr;
     ordered_ = true;
     blocks_.clear();

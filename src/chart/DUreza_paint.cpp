@@ -101,12 +101,12 @@ void TDUreza::ShowGrafNewOnly() {
         const TChartFrame& f = scaling_.Frame();
         PDrawCan start = List().FirstUndrawn();
         // A data area never drawn (or drawn at another size) has nothing
-        // to add to: it is built from the first item. So is one that is to
-        // get every item: what it shows may be of a list that is gone (an
-        // owner destroyed, a partner's ClearGraf).
+        // to add to: it is built from the first item. So is one drawn from
+        // a list that is gone: cleared (by a partner too) or no longer this
+        // chart's (sharing changed, the owner destroyed).
         if (dataBmp_.GetWidth() != std::max(0, f.AreaWidth()) ||
             dataBmp_.GetHeight() != std::max(0, f.AreaHeight()) || dataBmp_.Empty() ||
-            start == List().First()) {
+            dataAreaList_ != List().Id()) {
             InitGraf(dataBmp_.Canvas(), 0, 0);
             start = List().First();
         }
@@ -289,6 +289,7 @@ void TDUreza::ConstructDataBmp(TCanvas& Canvas, std::int32_t OffX, std::int32_t 
         dataPenRevision_ = List().Revision();
         dataPenList_ = List().Id();
         dataPenMap_ = scene.Map;
+        dataAreaList_ = List().Id();
         hasDataPen_ = true;
     }
 

@@ -456,6 +456,11 @@ class TPainter {
 
     void Text(const TDrawCan& it) {
         platform::TFont& f = c_.Font();
+        // A text item sizes and styles the font for itself only: character
+        // marks after it draw with the chart's font whether or not the
+        // text was drawn in the same pass.
+        platform::TFont chartFont;
+        chartFont.Assign(f);
         f.SetColor(Ink(it.Color));
         f.SetStyle(s_.TextStyle);
         SetScreenSizedFont(f, it.Size(), s_.Printer, s_.PrinterPpi);
@@ -470,6 +475,7 @@ class TPainter {
         else if (s_.TextAlign == platform::taCenter)
             x -= c_.TextWidth(txt) / 2;
         c_.TextOut(x, y, txt);
+        f.Assign(chartFont);
     }
 
     static constexpr std::uint64_t kNoPen = ~std::uint64_t{0};

@@ -496,6 +496,42 @@ TEST_F(ChartPaint, NewItemsAfterThePartnerClearedTheListReplaceThePicture) {
     EXPECT_EQ(Mismatches(incremental, AllPixels(b.DataBmp())), 0u);
 }
 
+// Removing every drawn item is no clear: the picture keeps what it showed,
+// and new items are added to it.
+TEST_F(ChartPaint, NewItemsAfterRemovingEveryDrawnItemAddToThePicture) {
+    for (bool byClass : {false, true}) {
+        SCOPED_TRACE(byClass);
+        TPixelChart c;
+        c.SetAutoRedraw(false);
+        c.MoveTo(10, 10);
+        c.DrawTo(40, 30);
+        c.ShowGrafNewOnly();
+        if (byClass)
+            c.RemoveItemsByClass(0);
+        else
+            while (!c.List().Empty()) c.RemoveFirstItem();
+        c.MoveTo(20, 80);
+        c.DrawTo(60, 90);
+        c.ShowGrafNewOnly();
+        EXPECT_EQ(c.DataPixel(25, 20), kRed);  // the removed line stays on the picture
+        EXPECT_EQ(c.DataPixel(40, 85), kRed);
+    }
+}
+
+// A character mark draws with the chart's font, also after a text item
+// that was drawn in an earlier pass.
+TEST_F(ChartPaint, CharacterMarkAfterATextItemLooksTheSameInEveryPass) {
+    TPixelChart c;
+    c.SetAutoRedraw(false);
+    c.Text(20, 90, 28, "T");
+    c.ShowGrafNewOnly();
+    c.MarkAt(90, 50, 'W');
+    c.ShowGrafNewOnly();
+    const std::vector<TColor> incremental = AllPixels(c.DataBmp());
+    c.Repaint();
+    EXPECT_EQ(Mismatches(incremental, AllPixels(c.DataBmp())), 0u);
+}
+
 TEST_F(ChartPaint, NewItemsAfterClearingStartAtTheOrigin) {
     TPixelChart c;
     c.SetAutoRedraw(false);
