@@ -112,10 +112,12 @@ void TDUreza::ShowGrafNewOnly() {
         }
         ConstructDataBmp(dataBmp_.Canvas(), 0, 0, start);
         DrawFinish(f.LRim, f.TRim, dataBmp_);
+        // Only a pass that went through marks its items drawn: after a
+        // failure the next call tries them again.
+        List().SetFirstUndrawn(List().Last());
     } catch (const std::exception& e) {
         ReportPaintError(e.what());
     }
-    List().SetFirstUndrawn(List().Last());
 }
 
 void TDUreza::ConstructChartBmp(TCanvas& Canvas) {
@@ -273,7 +275,7 @@ void TDUreza::ConstructDataBmp(TCanvas& Canvas, std::int32_t OffX, std::int32_t 
     TMappedPoint penPos = TPointMapper::FromPixels(static_cast<double>(OffX) - scene.ShiftX,
                                                    static_cast<double>(OffY) - scene.ShiftY);
     if (!fromFirst) {
-        const bool known = onDataBmp && hasDataPen_ && dataPenList_ == List().Id() &&
+        const bool known = onDataBmp && hasDataPen_ && dataAreaList_ == List().Id() &&
                            dataPenRevision_ == List().Revision() &&
                            SameMapping(dataPenMap_, scene.Map);
         if (known && dataPenBefore_ == Start)
@@ -287,7 +289,6 @@ void TDUreza::ConstructDataBmp(TCanvas& Canvas, std::int32_t OffX, std::int32_t 
         dataPenPos_ = penPos;
         dataPenBefore_ = List().Last();
         dataPenRevision_ = List().Revision();
-        dataPenList_ = List().Id();
         dataPenMap_ = scene.Map;
         dataAreaList_ = List().Id();
         hasDataPen_ = true;

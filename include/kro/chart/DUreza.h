@@ -428,10 +428,10 @@ private:
     TMappedPoint dataPenPos_;
     PDrawCan dataPenBefore_ = nullptr;
     std::uint64_t dataPenRevision_ = 0;
-    std::uint32_t dataPenList_ = 0;  // the list's Id
-    TMapping dataPenMap_;            // the pen is in control pixels of this mapping
+    TMapping dataPenMap_;  // the pen is in control pixels of this mapping
     // The list (its Id) the data area was last drawn from: incremental
-    // drawing adds to that picture only while it is still the same list.
+    // drawing adds to that picture, and trusts the pen, only while it is
+    // still the same list.
     std::uint32_t dataAreaList_ = 0;
     bool hasDataPen_ = false;
     // ======== end of painting state ========

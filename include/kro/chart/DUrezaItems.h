@@ -235,7 +235,7 @@ public:
     std::uint64_t Revision() const { return revision_; }
     void Touch() { ++revision_; }
     // Tells lists apart: ids are handed out in turn (and come round again
-    // only after 2^32 lists), so a list that takes another's memory still
+    // only after 2^32 lists or clears), so a list that takes another's memory still
     // has an id of its own. Clear gives the list a new id: a picture drawn
     // from it before shows items that are gone.
     std::uint32_t Id() const { return id_; }
