@@ -10,16 +10,21 @@
 namespace kro::DUreza::test {
 namespace {
 
-std::vector<TColor> AllPixels(const platform::TBitmap& b) {
-    std::vector<TColor> v;
-    for (int y = 0; y < b.GetHeight(); ++y)
-        for (int x = 0; x < b.GetWidth(); ++x) v.push_back(b.GetPixel(x, y));
-    return v;
-}
-
-std::size_t Mismatches(const std::vector<TColor>& a, const std::vector<TColor>& b) {
-    std::size_t n = a.size() == b.size() ? 0 : 1;
-    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) n += a[i] != b[i];
+// Pixels of the data area that a full repaint of c changes: none when the
+// incremental drawing before left the picture a full paint gives.
+std::size_t DiffersFromRepaint(TPixelChart& c) {
+    auto pixels = [&] {
+        std::vector<TColor> v;
+        for (int y = 0; y < c.DataBmp().GetHeight(); ++y)
+            for (int x = 0; x < c.DataBmp().GetWidth(); ++x) v.push_back(c.DataBmp().GetPixel(x, y));
+        return v;
+    };
+    const std::vector<TColor> before = pixels();
+    c.Repaint();
+    const std::vector<TColor> after = pixels();
+    std::size_t n = before.size() == after.size() ? 0 : 1;
+    for (std::size_t i = 0; i < std::min(before.size(), after.size()); ++i)
+        n += before[i] != after[i];
     return n;
 }
 
@@ -394,9 +399,7 @@ TEST_F(ChartPaint, NewItemsOnASharedListContinueFromTheMark) {
         c.Repaint();
         c.ShowGrafNewOnly();
         EXPECT_EQ(c.DataPixel(40, 20), kWhite);  // no line back from the last point
-        const std::vector<TColor> incremental = AllPixels(c.DataBmp());
-        c.Repaint();
-        EXPECT_EQ(Mismatches(incremental, AllPixels(c.DataBmp())), 0u);
+        EXPECT_EQ(DiffersFromRepaint(c), 0u);
     }
 }
 
@@ -432,9 +435,7 @@ TEST_F(ChartPaint, NewItemsAfterEditsContinueFromTheListsPen) {
         k.edit(c);
         c.DrawTo(60, 90);
         c.ShowGrafNewOnly();
-        const std::vector<TColor> incremental = AllPixels(c.DataBmp());
-        c.Repaint();
-        EXPECT_EQ(Mismatches(incremental, AllPixels(c.DataBmp())), 0u);
+        EXPECT_EQ(DiffersFromRepaint(c), 0u);
     }
 }
 
@@ -454,9 +455,7 @@ TEST_F(ChartPaint, NewItemsAfterSwitchingListsContinueFromTheNewListsPen) {
     a.List().SetFirstUndrawn(a.List().Last());  // all but what follows is on the picture
     a.DrawTo(60, 90);
     a.ShowGrafNewOnly();
-    const std::vector<TColor> incremental = AllPixels(a.DataBmp());
-    a.Repaint();
-    EXPECT_EQ(Mismatches(incremental, AllPixels(a.DataBmp())), 0u);
+    EXPECT_EQ(DiffersFromRepaint(a), 0u);
 }
 
 // Rims that move the data area without resizing it keep its picture, but
@@ -471,9 +470,7 @@ TEST_F(ChartPaint, NewItemsAfterMovingTheDataAreaContinueFromItsPen) {
     c.SetRRim(c.GetRRim() - 10);
     c.DrawTo(60, 90);
     c.ShowGrafNewOnly();
-    const std::vector<TColor> incremental = AllPixels(c.DataBmp());
-    c.Repaint();
-    EXPECT_EQ(Mismatches(incremental, AllPixels(c.DataBmp())), 0u);
+    EXPECT_EQ(DiffersFromRepaint(c), 0u);
 }
 
 // When every item is new, the data area is built afresh: what it showed
@@ -491,9 +488,7 @@ TEST_F(ChartPaint, NewItemsAfterThePartnerClearedTheListReplaceThePicture) {
     a.DrawTo(60, 90);
     b.ShowGrafNewOnly();
     EXPECT_EQ(b.DataPixel(25, 20), kWhite);  // the cleared line is gone
-    const std::vector<TColor> incremental = AllPixels(b.DataBmp());
-    b.Repaint();
-    EXPECT_EQ(Mismatches(incremental, AllPixels(b.DataBmp())), 0u);
+    EXPECT_EQ(DiffersFromRepaint(b), 0u);
 }
 
 // Removing every drawn item is no clear: the picture keeps what it showed,
@@ -527,9 +522,7 @@ TEST_F(ChartPaint, CharacterMarkAfterATextItemLooksTheSameInEveryPass) {
     c.ShowGrafNewOnly();
     c.MarkAt(90, 50, 'W');
     c.ShowGrafNewOnly();
-    const std::vector<TColor> incremental = AllPixels(c.DataBmp());
-    c.Repaint();
-    EXPECT_EQ(Mismatches(incremental, AllPixels(c.DataBmp())), 0u);
+    EXPECT_EQ(DiffersFromRepaint(c), 0u);
 }
 
 TEST_F(ChartPaint, NewItemsAfterClearingStartAtTheOrigin) {
