@@ -78,7 +78,13 @@ void TDUreza::ShareGroupRepaint() {
 }
 
 void TDUreza::ShowGraf() {
-    if ((!GetVisible() && !IsDesigning()) || IsLoading() || IsDestroying()) return;
+    if (IsLoading() || IsDestroying()) return;
+    // A hidden chart draws nothing, but the charts showing its list are
+    // still told that the list changed.
+    if (!GetVisible() && !IsDesigning()) {
+        ShareGroupRepaint();
+        return;
+    }
     List().SetFirstUndrawn(List().Last());
     if (autoRedraw_) {
         try {
@@ -109,6 +115,17 @@ void TDUreza::ShowGrafNewOnly() {
             dataAreaList_ != List().Id()) {
             InitGraf(dataBmp_.Canvas(), 0, 0);
             start = List().First();
+        } else if (hasDataPen_ && dataPenRevision_ == List().Revision() &&
+                   dataPenBefore_ != nullptr && dataPenBefore_ != start) {
+            // The group's mark may have been moved on by a partner's
+            // drawing past items this chart never drew: it then starts
+            // where its own last drawing stopped. The walk covers only
+            // items this drawing adds anyway.
+            for (PDrawCan q = dataPenBefore_; q != nullptr; q = q->next())
+                if (q == start) {
+                    start = dataPenBefore_;
+                    break;
+                }
         }
         ConstructDataBmp(dataBmp_.Canvas(), 0, 0, start);
         DrawFinish(f.LRim, f.TRim, dataBmp_);

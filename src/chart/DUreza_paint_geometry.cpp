@@ -1,4 +1,5 @@
 // Mapping points to canvas pixels for painting, and clipping far segments.
+#include <algorithm>
 #include <cmath>
 
 #include "kro/chart/DUrezaPaint.h"
@@ -27,8 +28,8 @@ TPointMapper::TPointMapper(const TMapping& m)
       oy_(static_cast<double>(m.OY)),
       halfX_(HalfMargin(m.OX)),
       halfY_(HalfMargin(m.OY)),
-      lin_(!m.LogX && !m.LogY && std::isfinite(kx_) && std::isfinite(ox_) &&
-           std::isfinite(ky_) && std::isfinite(oy_)) {}
+      lin_(!m.LogX && !m.LogY && std::isfinite(kx_) && std::isfinite(ox_) && std::isfinite(ky_) &&
+           std::isfinite(oy_)) {}
 
 namespace {
 std::int32_t Clamped(long double r, bool& far) {
@@ -91,6 +92,7 @@ bool ClipSegment(long double& ax, long double& ay, long double& bx, long double&
         return false;
     const long double dx = bx - ax, dy = by - ay;
     long double t0 = 0, t1 = 1;
+    int e0 = -1, e1 = -1;  // the edge each end was moved onto, if any
     // Each edge: p * t <= q keeps the point inside.
     const long double p[4] = {-dx, dx, -dy, dy};
     const long double q[4] = {ax - box.L, box.R - ax, ay - box.T, box.B - ay};
@@ -102,15 +104,44 @@ bool ClipSegment(long double& ax, long double& ay, long double& bx, long double&
         const long double t = q[i] / p[i];
         if (p[i] < 0) {
             if (t > t1) return false;
-            if (t > t0) t0 = t;
+            if (t > t0) t0 = t, e0 = i;
         } else {
             if (t < t0) return false;
-            if (t < t1) t1 = t;
+            if (t < t1) t1 = t, e1 = i;
         }
     }
-    const long double nax = ax + t0 * dx, nay = ay + t0 * dy;
-    const long double nbx = ax + t1 * dx, nby = ay + t1 * dy;
-    ax = nax, ay = nay, bx = nbx, by = nby;
+    // A point 1e20 pixels away carries a rounding error of many pixels, so a
+    // clipped end is not taken as a + t * d alone: an end that needed no
+    // clipping stays exactly where it is, the coordinate of the edge an end
+    // was moved onto is that edge, and the other coordinate is interpolated
+    // from the nearer end of the segment. Without that, a line across the
+    // whole chart from -1e30 to 1e30 shrinks to a point and a spike to a far
+    // value overshoots its inner end.
+    const long double sx = ax, sy = ay, ex = bx, ey = by;
+    const auto moved = [&](long double t, int edge, long double& x, long double& y) {
+        if (t <= 0.5L)
+            x = sx + t * dx, y = sy + t * dy;
+        else
+            x = ex - (1 - t) * dx, y = ey - (1 - t) * dy;
+        switch (edge) {
+            case 0:
+                x = box.L;
+                break;
+            case 1:
+                x = box.R;
+                break;
+            case 2:
+                y = box.T;
+                break;
+            default:
+                y = box.B;
+                break;
+        }
+        x = std::clamp(x, box.L, box.R);
+        y = std::clamp(y, box.T, box.B);
+    };
+    if (e0 >= 0) moved(t0, e0, ax, ay);
+    if (e1 >= 0) moved(t1, e1, bx, by);
     return true;
 }
 

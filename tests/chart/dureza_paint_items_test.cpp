@@ -16,7 +16,8 @@ std::size_t DiffersFromRepaint(TPixelChart& c) {
     auto pixels = [&] {
         std::vector<TColor> v;
         for (int y = 0; y < c.DataBmp().GetHeight(); ++y)
-            for (int x = 0; x < c.DataBmp().GetWidth(); ++x) v.push_back(c.DataBmp().GetPixel(x, y));
+            for (int x = 0; x < c.DataBmp().GetWidth(); ++x)
+                v.push_back(c.DataBmp().GetPixel(x, y));
         return v;
     };
     const std::vector<TColor> before = pixels();
@@ -329,6 +330,44 @@ TEST_F(ChartPaint, FarLinesKeepTheirSlope) {
     }
 }
 
+// Points so far out that their own rounding error spans many pixels (a
+// line "across everything" from -1e30 to 1e30, a spike to 1e25) still draw
+// what the same lines with nearer ends draw.
+TEST_F(ChartPaint, VeryFarPointsDrawLikeNearOnes) {
+    struct Case {
+        const char* name;
+        void (*add)(TDUreza&, double far);
+    } cases[] = {
+        {"spike up and back",
+         [](TDUreza& c, double f) {
+             c.MoveTo(20, 20);
+             c.DrawTo(30, f);
+             c.DrawTo(40, 20);
+         }},
+        {"horizontal line", [](TDUreza& c, double f) { c.Line(-f, 50, 3 * f, 50); }},
+        {"horizontal strip",
+         [](TDUreza& c, double f) {
+             c.MoveTo(-f, 30);
+             c.DrawTo(3 * f, 30);
+         }},
+        {"vertical line", [](TDUreza& c, double f) { c.Line(70, 2 * f, 70, -f); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TPixelChart nearChart;
+        k.add(nearChart, 1e9);
+        nearChart.Repaint();
+        ASSERT_GT(Count(nearChart.DataBmp(), kRed), 90);
+        for (double f : {1e20, 1e25, 1e30, 1e300}) {
+            SCOPED_TRACE(f);
+            TPixelChart c;
+            k.add(c, f);
+            c.Repaint();
+            EXPECT_TRUE(kro::test::SamePixels(nearChart.DataBmp(), c.DataBmp()));
+        }
+    }
+}
+
 TEST_F(ChartPaint, NewItemsContinueTheStripFromItsLastPoint) {
     TPixelChart c;
     c.MoveTo(10, 10);
@@ -378,6 +417,46 @@ TEST_F(ChartPaint, RepaintOfASharerKeepsTheOwnersNewItems) {
     EXPECT_EQ(a.DataPixel(40, 10), kRed);
 }
 
+// Nor may a partner's incremental drawing: each chart goes on from where
+// its own picture stops, whichever of them drew last.
+TEST_F(ChartPaint, NewItemsOfAPartnerAreDrawnByEachChart) {
+    TPixelChart a, b;
+    b.SetUseDataOf(&a);
+    a.MoveTo(10, 10);
+    a.DrawTo(20, 10);
+    a.ShowGraf();
+    a.SetAutoRedraw(false);
+    a.DrawTo(60, 10);
+    a.ShowGrafNewOnly();
+    a.DrawTo(60, 60);
+    b.ShowGrafNewOnly();
+    EXPECT_EQ(b.DataPixel(40, 10), kRed);
+    a.DrawTo(90, 60);
+    a.ShowGrafNewOnly();
+    EXPECT_EQ(a.DataPixel(60, 40), kRed);
+    b.ShowGrafNewOnly();
+    EXPECT_EQ(DiffersFromRepaint(a), 0u);
+    EXPECT_EQ(DiffersFromRepaint(b), 0u);
+}
+
+// ShowGraf tells the charts that show the same list, also when the chart
+// that holds it is hidden.
+TEST_F(ChartPaint, ShowGrafRepaintsThePartners) {
+    TCountingChart a, b;
+    b.SetUseDataOf(&a);
+    a.MoveTo(10, 10);
+    a.DrawTo(60, 10);
+    for (bool visible : {true, false}) {
+        SCOPED_TRACE(visible);
+        a.SetVisible(visible);
+        const int own = a.paints, partner = b.paints;
+        a.ShowGraf();
+        EXPECT_EQ(b.paints, partner + 1);
+        EXPECT_EQ(b.DataPixel(40, 10), kRed);
+        EXPECT_EQ(a.paints, own);  // with AutoRedraw: the data area only, or nothing when hidden
+    }
+}
+
 // A shared list keeps one "drawn up to" mark for the group, so after a full
 // repaint a chart's picture can be ahead of the mark: incremental drawing
 // then starts at the mark with the pen the items before it give (here
@@ -412,7 +491,8 @@ TEST_F(ChartPaint, NewItemsAfterEditsContinueFromTheListsPen) {
         void (*edit)(TPixelChart&);
     } cases[] = {
         {"remove the last move", [](TPixelChart& c) { c.RemoveLastItem(); }},
-        {"change it", [](TPixelChart& c) {
+        {"change it",
+         [](TPixelChart& c) {
              TDrawCan p;
              c.GetItemParams(c.GetLastItemLL(), p);
              p.X = 60, p.Y = 60;
@@ -602,6 +682,13 @@ TEST(ChartPaintMapping, ClipKeepsTheSlope) {
     EXPECT_EQ(by, 50);
     long double cx = -1e9L, cy = 200, dx = 1e9L, dy = 200;
     EXPECT_FALSE(ClipSegment(cx, cy, dx, dy, {-10, -10, 100, 100}));
+    // Ends far beyond the precision of the box: the cut lands on the edges.
+    long double fx = -1e30L, fy = 40, gx = 1e30L, gy = 40;
+    ASSERT_TRUE(ClipSegment(fx, fy, gx, gy, {-10, -10, 100, 100}));
+    EXPECT_EQ(fx, -10);
+    EXPECT_EQ(gx, 100);
+    EXPECT_EQ(fy, 40);
+    EXPECT_EQ(gy, 40);
     long double nx = std::numeric_limits<long double>::quiet_NaN(), ny = 0, ex = 5, ey = 5;
     EXPECT_FALSE(ClipSegment(nx, ny, ex, ey, {-10, -10, 100, 100}));
 }
