@@ -182,10 +182,11 @@ TDateTicks DateTimeTicks(long double lo, long double hi, std::int32_t minTick) {
 
 std::string DateFormatOf(const TDTSettings& s, TDTResolution r) {
     const std::string day = "dd", month = s.MonthName ? "mmm" : "mm";
-    const std::string year = s.YearLength == ylYY ? "yy" : (s.YearLength == ylYYYY ? "yyyy" : "");
-    // A scale of years without years would say nothing: it shows them anyway.
-    if (r == drYears) return year.empty() ? "yyyy" : year;
-    const std::string d = r == drMonths ? "" : day;
+    std::string year = s.YearLength == ylYY ? "yy" : (s.YearLength == ylYYYY ? "yyyy" : "");
+    // A scale of years without years would write the same "01-01" at every
+    // tick: it shows them anyway.
+    if (r == drYears && year.empty()) year = "yyyy";
+    const std::string& d = day;
     switch (s.DateOrder) {
         case doMMDDYY:
             return Join({month, d, year}, s.DateSeparator);

@@ -62,7 +62,9 @@ class Planner {
             labelled.push_back(v);
             plan_.Ticks.push_back({v, true, label(v)});
         }
-        Record(in_.IsX && in_.Axis.ShortTicks ? shortTicks : labelled);
+        // A window of zero width has no short ticks, only its one labelled
+        // tick: that is what the grid gets then.
+        Record(in_.IsX && in_.Axis.ShortTicks && !shortTicks.empty() ? shortTicks : labelled);
     }
 
     void Linear() {

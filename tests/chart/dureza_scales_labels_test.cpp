@@ -155,9 +155,9 @@ TEST(DUrezaLabels, TimeOfDayLabels) {
     EXPECT_EQ(TimeTickLabel(-2e16L, -2e16L, -2e16L + 100, false), "-5555555555555:33:20");
     EXPECT_EQ(TimeTickLabel(1e16L + 0.25L, 1e16L, 1e16L + 1, true), " 2777777777777:46:40.250");
     // Past 2^64 milliseconds (this value counts 212328549851641005504 ms).
-    EXPECT_EQ(TimeTickLabel(212328549851641005.5L, 212328549851641004.0L, 212328549851641006.0L,
-                            true),
-              " 58980152736566:56:45.504");
+    EXPECT_EQ(
+        TimeTickLabel(212328549851641005.5L, 212328549851641004.0L, 212328549851641006.0L, true),
+        " 58980152736566:56:45.504");
     // Hours just below 2^64: a division in floating point would be one off.
     EXPECT_EQ(TimeTickLabel(27176177008331368833024.0L, 2.7e22L, 2.8e22L, false),
               " 7548938057869824675:50:24");
@@ -168,8 +168,8 @@ TEST(DUrezaLabels, TimeOfDayLabels) {
 TEST(DUrezaLabels, DateAndTimeFormats) {
     TDTSettings s;  // dd-mmm-yyyy, hh:nn
     EXPECT_EQ(DateFormatOf(s, drDays), "dd\"-\"mmm\"-\"yyyy");
-    EXPECT_EQ(DateFormatOf(s, drMonths), "mmm\"-\"yyyy");
-    EXPECT_EQ(DateFormatOf(s, drYears), "yyyy");
+    EXPECT_EQ(DateFormatOf(s, drMonths), "dd\"-\"mmm\"-\"yyyy");
+    EXPECT_EQ(DateFormatOf(s, drYears), "dd\"-\"mmm\"-\"yyyy");
     s.DateOrder = doMMDDYY;
     s.MonthName = false;
     s.YearLength = ylYY;
@@ -178,9 +178,9 @@ TEST(DUrezaLabels, DateAndTimeFormats) {
     s.DateOrder = doYYMMDD;
     s.YearLength = ylNone;
     EXPECT_EQ(DateFormatOf(s, drDays), "mm\"/\"dd");
-    EXPECT_EQ(DateFormatOf(s, drYears), "yyyy");  // a year scale shows years anyway
+    EXPECT_EQ(DateFormatOf(s, drYears), "yyyy\"/\"mm\"/\"dd");  // a year scale shows years anyway
     s.DateSeparator = '"';
-    EXPECT_EQ(DateFormatOf(s, drMonths), "mm");
+    EXPECT_EQ(DateFormatOf(s, drMonths), "mm'\"'dd");
 
     struct Case {
         TimeFormatType tf;
@@ -245,7 +245,7 @@ TEST(DUrezaLabels, DateTimeTickLabelsCarryDatesAsAsked) {
     TDateTicks days;
     days.Resolution = drMonths;
     days.Values = {platform::EncodeDate(2024, 4, 1)};
-    EXPECT_EQ(DateTimeTickLabels(TDTSettings{}, days)[0].Main, "Apr-2024");
+    EXPECT_EQ(DateTimeTickLabels(TDTSettings{}, days)[0].Main, "01-Apr-2024");
     EXPECT_TRUE(DateTimeTickLabels(TDTSettings{}, days)[0].Date.empty());
 }
 
@@ -273,6 +273,15 @@ TEST(DUrezaScalePlan, LinearAxisLabelsAndRecordedTicks) {
     in.Axis.ShortTicks = true;
     in.IsX = false;
     EXPECT_EQ(PlanScale(in).Table, (std::vector<double>{0, 2, 4, 6, 8, 10}));
+    // A window of zero width has no short ticks: both axes record its one tick.
+    for (bool x : {true, false}) {
+        in.IsX = x;
+        in.Lo = in.Hi = 3;
+        EXPECT_EQ(PlanScale(in).Table, (std::vector<double>{3})) << x;
+    }
+    in.Lo = 0;
+    in.Hi = 10;
+    in.IsX = false;
 
     // Labelled ticks are drawn after the short ones, in axis order.
     in.Lo = 10;
@@ -331,7 +340,7 @@ TEST(DUrezaScalePlan, InscriptionWrapsTimeAndDateLabels) {
     EXPECT_EQ(p.Ticks.front().Text.Main, "[00:00]");
     EXPECT_EQ(p.Ticks.front().Text.Date, "01-Mar-2024");
     in.Hi = d0 + 100;  // months
-    EXPECT_EQ(Texts(PlanScale(in)).front(), "[Mar-2024]");
+    EXPECT_EQ(Texts(PlanScale(in)).front(), "[01-Mar-2024]");
     in.Figures = false;
     EXPECT_EQ(Texts(PlanScale(in)).front(), "");
 }
