@@ -90,6 +90,11 @@ bool ClipSegment(long double& ax, long double& ay, long double& bx, long double&
                  const TClipBox& box) {
     if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by))
         return false;
+    // Measured from a far end, the position along the segment keeps only
+    // rounding noise of where the near end is: the clip works from the end
+    // nearer the origin and hands the ends back in their order.
+    if (std::fabs(ax) + std::fabs(ay) > std::fabs(bx) + std::fabs(by))
+        return ClipSegment(bx, by, ax, ay, box);
     const long double dx = bx - ax, dy = by - ay;
     long double t0 = 0, t1 = 1;
     int e0 = -1, e1 = -1;  // the edge each end was moved onto, if any
@@ -110,8 +115,8 @@ bool ClipSegment(long double& ax, long double& ay, long double& bx, long double&
             if (t < t1) t1 = t, e1 = i;
         }
     }
-    // A point 1e20 pixels away carries a rounding error of many pixels, so a
-    // clipped end is not taken as a + t * d alone: an end that needed no
+    // Far from a, a + t * d carries a rounding error of many pixels, so a
+    // clipped end is not taken from it alone: an end that needed no
     // clipping stays exactly where it is, the coordinate of the edge an end
     // was moved onto is that edge, and the other coordinate is interpolated
     // from the nearer end of the segment. Without that, a line across the

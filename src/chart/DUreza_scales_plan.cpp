@@ -35,7 +35,7 @@ class Planner {
     }
 
     // Time and calendar labels take the inscription like numbers do ("12:00
-    // h", "Mar-2024 (UTC)"); a date written on its own line under a time
+    // h", "01-Mar-2024 (UTC)"); a date written on its own line under a time
     // label is not the tick's value and is left as it is.
     TTickText Inscribed(TTickText t) const {
         t.Main = AddScaleInscription(t.Main, in_.Axis.Inscript);

@@ -351,13 +351,25 @@ TEST_F(ChartPaint, VeryFarPointsDrawLikeNearOnes) {
              c.DrawTo(3 * f, 30);
          }},
         {"vertical line", [](TDUreza& c, double f) { c.Line(70, 2 * f, 70, -f); }},
+        {"diagonal from the far end", [](TDUreza& c, double f) { c.Line(f, f, 30, 20); }},
+        {"strip out and back",
+         [](TDUreza& c, double f) {
+             c.MoveTo(10, 10);
+             c.DrawTo(f, f);
+             c.DrawTo(100, 10);
+         }},
+        {"strip from a far start",
+         [](TDUreza& c, double f) {
+             c.MoveTo(-f, -f);
+             c.DrawTo(100, 50);
+         }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         TPixelChart nearChart;
         k.add(nearChart, 1e9);
         nearChart.Repaint();
-        ASSERT_GT(Count(nearChart.DataBmp(), kRed), 90);
+        ASSERT_GT(Count(nearChart.DataBmp(), kRed), 40);
         for (double f : {1e20, 1e25, 1e30, 1e300}) {
             SCOPED_TRACE(f);
             TPixelChart c;
