@@ -86,67 +86,133 @@ void TPointMapper::Real(const TMappedPoint& p, long double& rx, long double& ry)
     RealAxis(true, p.B, ry);
 }
 
+namespace {
+// A long double value carried with its rounding error: products and sums
+// of ends far out lose the very digits that place a line near the window.
+struct TExact2 {
+    long double Hi, Lo;
+};
+TExact2 TwoProduct(long double a, long double b) {
+    const long double p = a * b;
+    return {p, std::fma(a, b, -p)};
+}
+TExact2 TwoSum(long double a, long double b) {
+    const long double s = a + b, bb = s - a;
+    return {s, (a - (s - bb)) + (b - bb)};
+}
+
+// Clips along the major axis u (|du| >= |dv|) to [uLo, uHi] x [vLo, vHi].
+// The line is held as du * v - dv * u = c with c = av * bu - au * bv kept
+// to twice the working precision, so that where it crosses the window does
+// not depend on how far out its ends lie: a line between two points 1e30
+// pixels away still passes the window on its true course.
+bool ClipMajor(long double& au, long double& av, long double& bu, long double& bv, long double uLo,
+               long double uHi, long double vLo, long double vHi) {
+    const auto inside = [&](long double u, long double v) {
+        return u >= uLo && u <= uHi && v >= vLo && v <= vHi;
+    };
+    const bool aIn = inside(au, av), bIn = inside(bu, bv);
+    if (aIn && bIn) return true;
+    const long double du = bu - au, dv = bv - av;
+    const TExact2 p1 = TwoProduct(av, bu), p2 = TwoProduct(au, bv);
+    const TExact2 d = TwoSum(p1.Hi, -p2.Hi);
+    const TExact2 c{d.Hi, d.Lo + (p1.Lo - p2.Lo)};
+    const auto vAt = [&](long double u) {
+        const TExact2 q = TwoProduct(dv, u), t = TwoSum(c.Hi, q.Hi);
+        return (t.Hi + (t.Lo + (c.Lo + q.Lo))) / du;
+    };
+    const auto uAt = [&](long double v) {
+        const TExact2 q = TwoProduct(du, v), t = TwoSum(q.Hi, -c.Hi);
+        return (t.Hi + (t.Lo + (q.Lo - c.Lo))) / dv;
+    };
+    // The visible stretch of u, and what bounds each of its ends: the
+    // segment's own end (-1), the u edges (0) or the v edges (1: vLo, 2: vHi).
+    const bool aFirst = au <= bu;
+    long double lo = aFirst ? au : bu, hi = aFirst ? bu : au;
+    int loBy = -1, hiBy = -1;
+    if (uLo > lo) lo = uLo, loBy = 0;
+    if (uHi < hi) hi = uHi, hiBy = 0;
+    if (dv != 0) {
+        long double u1 = uAt(vLo), u2 = uAt(vHi);
+        int e1 = 1, e2 = 2;
+        if (u1 > u2) std::swap(u1, u2), std::swap(e1, e2);
+        if (u1 > lo) lo = u1, loBy = e1;
+        if (u2 < hi) hi = u2, hiBy = e2;
+    } else if (av < vLo || av > vHi) {
+        return false;
+    }
+    if (!(lo <= hi)) return false;  // NaN from overflowing ends included
+    // An end inside the window stays exactly where it is.
+    if (aFirst ? aIn : bIn) loBy = -1;
+    if (aFirst ? bIn : aIn) hiBy = -1;
+    const auto place = [&](long double u, int by, long double& pu, long double& pv) {
+        if (by < 0) return;
+        pu = std::clamp(u, uLo, uHi);
+        pv = by == 1 ? vLo : (by == 2 ? vHi : std::clamp(vAt(pu), vLo, vHi));
+    };
+    if (aFirst) {
+        place(lo, loBy, au, av);
+        place(hi, hiBy, bu, bv);
+    } else {
+        place(hi, hiBy, au, av);
+        place(lo, loBy, bu, bv);
+    }
+    return std::isfinite(au) && std::isfinite(av) && std::isfinite(bu) && std::isfinite(bv);
+}
+}  // namespace
+
 bool ClipSegment(long double& ax, long double& ay, long double& bx, long double& by,
                  const TClipBox& box) {
     if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by))
         return false;
-    // Measured from a far end, the position along the segment keeps only
-    // rounding noise of where the near end is: the clip works from the end
-    // nearer the origin and hands the ends back in their order.
-    if (std::fabs(ax) + std::fabs(ay) > std::fabs(bx) + std::fabs(by))
-        return ClipSegment(bx, by, ax, ay, box);
-    const long double dx = bx - ax, dy = by - ay;
-    long double t0 = 0, t1 = 1;
-    int e0 = -1, e1 = -1;  // the edge each end was moved onto, if any
-    // Each edge: p * t <= q keeps the point inside.
-    const long double p[4] = {-dx, dx, -dy, dy};
-    const long double q[4] = {ax - box.L, box.R - ax, ay - box.T, box.B - ay};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const long double t = q[i] / p[i];
-        if (p[i] < 0) {
-            if (t > t1) return false;
-            if (t > t0) t0 = t, e0 = i;
-        } else {
-            if (t < t0) return false;
-            if (t < t1) t1 = t, e1 = i;
-        }
+    if (!(box.L <= box.R && box.T <= box.B)) return false;
+    // Whole segments on the far side of one edge are gone at once.
+    if ((ax < box.L && bx < box.L) || (ax > box.R && bx > box.R) || (ay < box.T && by < box.T) ||
+        (ay > box.B && by > box.B))
+        return false;
+    // Working along the longer extent keeps the slope in the
+    // interpolation at most 1.
+    if (std::fabs(bx - ax) >= std::fabs(by - ay))
+        return ClipMajor(ax, ay, bx, by, box.L, box.R, box.T, box.B);
+    return ClipMajor(ay, ax, by, bx, box.T, box.B, box.L, box.R);
+}
+
+bool TPointMapper::ClipFar(const TMappedPoint& a, const TMappedPoint& b, const TClipBox& box,
+                           long double& ax, long double& ay, long double& bx,
+                           long double& by) const {
+    const bool worldX = m_.KX != 0 && std::isfinite(m_.KX) && std::isfinite(m_.OX);
+    const bool worldY = m_.KY != 0 && std::isfinite(m_.KY) && std::isfinite(m_.OY);
+    if (!worldX || !worldY) {
+        Real(a, ax, ay);
+        Real(b, bx, by);
+        return ClipSegment(ax, ay, bx, by, box);
     }
-    // Far from a, a + t * d carries a rounding error of many pixels, so a
-    // clipped end is not taken from it alone: an end that needed no
-    // clipping stays exactly where it is, the coordinate of the edge an end
-    // was moved onto is that edge, and the other coordinate is interpolated
-    // from the nearer end of the segment. Without that, a line across the
-    // whole chart from -1e30 to 1e30 shrinks to a point and a spike to a far
-    // value overshoots its inner end.
-    const long double sx = ax, sy = ay, ex = bx, ey = by;
-    const auto moved = [&](long double t, int edge, long double& x, long double& y) {
-        if (t <= 0.5L)
-            x = sx + t * dx, y = sy + t * dy;
-        else
-            x = ex - (1 - t) * dx, y = ey - (1 - t) * dy;
-        switch (edge) {
-            case 0:
-                x = box.L;
-                break;
-            case 1:
-                x = box.R;
-                break;
-            case 2:
-                y = box.T;
-                break;
-            default:
-                y = box.B;
-                break;
+    // The clip runs on the axes' own linear values (logarithms on log
+    // axes), where the ends of a far point are exact: in pixels, k * w + o
+    // would already have rounded the offset o away from a point 1e20
+    // pixels out. An end on the canvas is taken where its pixel is drawn.
+    const auto world = [&](bool yAxis, const TMappedPoint& p) -> long double {
+        const long double k = yAxis ? m_.KY : m_.KX, o = yAxis ? m_.OY : m_.OX;
+        const bool logAxis = yAxis ? m_.LogY : m_.LogX;
+        const double v = yAxis ? p.B : p.A;
+        if (p.Pixels) return (v - o) / k;
+        if (!p.Far) return ((yAxis ? p.Y : p.X) - o) / k;
+        if (logAxis && !(v > kLogFloor)) {
+            long double r;
+            RealAxis(yAxis, v, r);
+            return (r - o) / k;
         }
-        x = std::clamp(x, box.L, box.R);
-        y = std::clamp(y, box.T, box.B);
+        return logAxis ? std::log(static_cast<long double>(v)) : v;
     };
-    if (e0 >= 0) moved(t0, e0, ax, ay);
-    if (e1 >= 0) moved(t1, e1, bx, by);
+    ax = world(false, a), ay = world(true, a);
+    bx = world(false, b), by = world(true, b);
+    long double l = (box.L - m_.OX) / m_.KX, r = (box.R - m_.OX) / m_.KX;
+    long double t = (box.T - m_.OY) / m_.KY, bt = (box.B - m_.OY) / m_.KY;
+    if (l > r) std::swap(l, r);
+    if (t > bt) std::swap(t, bt);
+    if (!ClipSegment(ax, ay, bx, by, {l, t, r, bt})) return false;
+    ax = m_.KX * ax + m_.OX, bx = m_.KX * bx + m_.OX;
+    ay = m_.KY * ay + m_.OY, by = m_.KY * by + m_.OY;
     return true;
 }
 

@@ -14,7 +14,7 @@ namespace {
 using platform::TCanvas;
 using platform::TPoint;
 
-constexpr std::size_t kBatch = 200;  // points per polyline
+constexpr std::size_t kBatch = 200;         // points per polyline
 constexpr std::size_t kPrefetchItems = 24;  // how far ahead the full walk fetches
 
 std::int32_t RoundPixels(double v) {
@@ -261,9 +261,7 @@ class TPainter {
     // part is drawn, on its true line.
     void FarSegment(const TMappedPoint& a, const TMappedPoint& b) {
         long double ax, ay, bx, by;
-        map_.Real(a, ax, ay);
-        map_.Real(b, bx, by);
-        if (!ClipSegment(ax, ay, bx, by, s_.Visible)) {
+        if (!map_.ClipFar(a, b, s_.Visible, ax, ay, bx, by)) {
             Flush();
             n_ = 0;
             return;

@@ -358,6 +358,13 @@ TEST_F(ChartPaint, VeryFarPointsDrawLikeNearOnes) {
              c.DrawTo(f, f);
              c.DrawTo(100, 10);
          }},
+        {"diagonal with both ends far", [](TDUreza& c, double f) { c.Line(-f, -f, f, f); }},
+        {"slope -3/7 with both ends far, through the middle",
+         [](TDUreza& c, double f) {
+             c.SetRange(-90, -56, 90, 56);
+             c.MoveTo(-7 * f, 3 * f);
+             c.DrawTo(7 * f, -3 * f);
+         }},
         {"strip from a far start",
          [](TDUreza& c, double f) {
              c.MoveTo(-f, -f);

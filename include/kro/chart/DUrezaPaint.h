@@ -7,8 +7,8 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "kro/chart/DUrezaScaling.h"
@@ -155,6 +155,11 @@ struct TMappedPoint {
     double A = 0, B = 0;
 };
 
+// A rectangle in real control pixels (inclusive bounds).
+struct TClipBox {
+    long double L = 0, T = 0, R = 0, B = 0;
+};
+
 // Maps world points as R2M does, but in double precision on linear axes,
 // falling back to R2M's extended arithmetic only where the two could round
 // differently (a value within rounding noise of a half pixel, or beyond
@@ -173,8 +178,7 @@ class TPointMapper {
     // The pixel of a point that lies on the canvas, when double arithmetic
     // decides it; false leaves it to Map. Inlined into the painter's item
     // loop, where it runs for every point.
-    [[gnu::always_inline]] bool Fast(double x, double y, std::int32_t& px,
-                                     std::int32_t& py) const {
+    [[gnu::always_inline]] bool Fast(double x, double y, std::int32_t& px, std::int32_t& py) const {
         if (!lin_) return false;
         const double vx = kx_ * x + ox_, vy = ky_ * y + oy_;
         // Nearest (ties to even) by the 1.5 * 2^52 shift: exact for every
@@ -195,6 +199,11 @@ class TPointMapper {
     static TMappedPoint FromPixels(double rx, double ry);
     // The true control-pixel position of p, in extended precision.
     void Real(const TMappedPoint& p, long double& rx, long double& ry) const;
+    // The part of the segment a-b inside box (control pixels), in control
+    // pixels; false when none. Computed on the axes' values, so that ends
+    // far beyond the precision of pixels keep the line's true course.
+    bool ClipFar(const TMappedPoint& a, const TMappedPoint& b, const TClipBox& box, long double& ax,
+                 long double& ay, long double& bx, long double& by) const;
 
   private:
     TMappedPoint Exact(double x, double y) const;
@@ -207,14 +216,10 @@ class TPointMapper {
     bool lin_;
 };
 
-// A rectangle in real control pixels (inclusive bounds).
-struct TClipBox {
-    long double L = 0, T = 0, R = 0, B = 0;
-};
-
-// Clips the segment a-b to the box (Liang-Barsky, in extended precision).
-// False when no part of it lies inside; otherwise a and b are moved onto
-// the box where they were outside, keeping the segment's slope.
+// Clips the segment a-b to the box. False when no part of it lies inside;
+// otherwise a and b are moved onto the box where they were outside (onto
+// its edges exactly), keeping the segment's course however far out its
+// ends lie; an end inside stays as it is.
 bool ClipSegment(long double& ax, long double& ay, long double& bx, long double& by,
                  const TClipBox& box);
 
