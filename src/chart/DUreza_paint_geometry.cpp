@@ -92,9 +92,11 @@ namespace {
 struct TExact2 {
     long double Hi, Lo;
 };
-TExact2 TwoProduct(long double a, long double b) {
+// exact: with the product's rounding error (fma on long double runs in
+// software, so only ends beyond the reach of plain products pay for it).
+TExact2 TwoProduct(long double a, long double b, bool exact) {
     const long double p = a * b;
-    return {p, std::fma(a, b, -p)};
+    return {p, exact ? std::fma(a, b, -p) : 0.0L};
 }
 TExact2 TwoSum(long double a, long double b) {
     const long double s = a + b, bb = s - a;
@@ -105,24 +107,26 @@ TExact2 TwoSum(long double a, long double b) {
 // The line is held as du * v - dv * u = c with c = av * bu - au * bv kept
 // to twice the working precision, so that where it crosses the window does
 // not depend on how far out its ends lie: a line between two points 1e30
-// pixels away still passes the window on its true course.
+// pixels away still passes the window on its true course. Without exact,
+// c takes plain products: a line that reaches the window from an end D
+// units out is then placed to within about 3 * 2^-64 * D units.
 bool ClipMajor(long double& au, long double& av, long double& bu, long double& bv, long double uLo,
-               long double uHi, long double vLo, long double vHi) {
+               long double uHi, long double vLo, long double vHi, bool exact) {
     const auto inside = [&](long double u, long double v) {
         return u >= uLo && u <= uHi && v >= vLo && v <= vHi;
     };
     const bool aIn = inside(au, av), bIn = inside(bu, bv);
     if (aIn && bIn) return true;
     const long double du = bu - au, dv = bv - av;
-    const TExact2 p1 = TwoProduct(av, bu), p2 = TwoProduct(au, bv);
+    const TExact2 p1 = TwoProduct(av, bu, exact), p2 = TwoProduct(au, bv, exact);
     const TExact2 d = TwoSum(p1.Hi, -p2.Hi);
     const TExact2 c{d.Hi, d.Lo + (p1.Lo - p2.Lo)};
     const auto vAt = [&](long double u) {
-        const TExact2 q = TwoProduct(dv, u), t = TwoSum(c.Hi, q.Hi);
+        const TExact2 q = TwoProduct(dv, u, exact), t = TwoSum(c.Hi, q.Hi);
         return (t.Hi + (t.Lo + (c.Lo + q.Lo))) / du;
     };
     const auto uAt = [&](long double v) {
-        const TExact2 q = TwoProduct(du, v), t = TwoSum(q.Hi, -c.Hi);
+        const TExact2 q = TwoProduct(du, v, exact), t = TwoSum(q.Hi, -c.Hi);
         return (t.Hi + (t.Lo + (q.Lo - c.Lo))) / dv;
     };
     // The visible stretch of u, and what bounds each of its ends: the
@@ -134,6 +138,7 @@ bool ClipMajor(long double& au, long double& av, long double& bu, long double& b
     if (uHi < hi) hi = uHi, hiBy = 0;
     if (dv != 0) {
         long double u1 = uAt(vLo), u2 = uAt(vHi);
+        if (!std::isfinite(u1) || !std::isfinite(u2)) return false;  // overflowing ends
         int e1 = 1, e2 = 2;
         if (u1 > u2) std::swap(u1, u2), std::swap(e1, e2);
         if (u1 > lo) lo = u1, loBy = e1;
@@ -141,7 +146,7 @@ bool ClipMajor(long double& au, long double& av, long double& bu, long double& b
     } else if (av < vLo || av > vHi) {
         return false;
     }
-    if (!(lo <= hi)) return false;  // NaN from overflowing ends included
+    if (!(lo <= hi)) return false;
     // An end inside the window stays exactly where it is.
     if (aFirst ? aIn : bIn) loBy = -1;
     if (aFirst ? bIn : aIn) hiBy = -1;
@@ -159,10 +164,9 @@ bool ClipMajor(long double& au, long double& av, long double& bu, long double& b
     }
     return std::isfinite(au) && std::isfinite(av) && std::isfinite(bu) && std::isfinite(bv);
 }
-}  // namespace
 
-bool ClipSegment(long double& ax, long double& ay, long double& bx, long double& by,
-                 const TClipBox& box) {
+bool Clip(long double& ax, long double& ay, long double& bx, long double& by, const TClipBox& box,
+          bool exact) {
     if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by))
         return false;
     if (!(box.L <= box.R && box.T <= box.B)) return false;
@@ -173,8 +177,14 @@ bool ClipSegment(long double& ax, long double& ay, long double& bx, long double&
     // Working along the longer extent keeps the slope in the
     // interpolation at most 1.
     if (std::fabs(bx - ax) >= std::fabs(by - ay))
-        return ClipMajor(ax, ay, bx, by, box.L, box.R, box.T, box.B);
-    return ClipMajor(ay, ax, by, bx, box.T, box.B, box.L, box.R);
+        return ClipMajor(ax, ay, bx, by, box.L, box.R, box.T, box.B, exact);
+    return ClipMajor(ay, ax, by, bx, box.T, box.B, box.L, box.R, exact);
+}
+}  // namespace
+
+bool ClipSegment(long double& ax, long double& ay, long double& bx, long double& by,
+                 const TClipBox& box) {
+    return Clip(ax, ay, bx, by, box, true);
 }
 
 bool TPointMapper::ClipFar(const TMappedPoint& a, const TMappedPoint& b, const TClipBox& box,
@@ -182,11 +192,15 @@ bool TPointMapper::ClipFar(const TMappedPoint& a, const TMappedPoint& b, const T
                            long double& by) const {
     const bool worldX = m_.KX != 0 && std::isfinite(m_.KX) && std::isfinite(m_.OX);
     const bool worldY = m_.KY != 0 && std::isfinite(m_.KY) && std::isfinite(m_.OY);
-    if (!worldX || !worldY) {
-        Real(a, ax, ay);
-        Real(b, bx, by);
-        return ClipSegment(ax, ay, bx, by, box);
-    }
+    Real(a, ax, ay);
+    Real(b, bx, by);
+    // Up to 2^40 pixels out, control pixels hold the line to a fraction of
+    // a pixel, and near the window they are what the ends are drawn at.
+    constexpr long double kPlainReach = 1099511627776.0L;  // 2^40
+    if (!worldX || !worldY ||
+        (std::fabs(ax) < kPlainReach && std::fabs(ay) < kPlainReach &&
+         std::fabs(bx) < kPlainReach && std::fabs(by) < kPlainReach))
+        return Clip(ax, ay, bx, by, box, !(worldX && worldY));
     // The clip runs on the axes' own linear values (logarithms on log
     // axes), where the ends of a far point are exact: in pixels, k * w + o
     // would already have rounded the offset o away from a point 1e20
@@ -210,7 +224,7 @@ bool TPointMapper::ClipFar(const TMappedPoint& a, const TMappedPoint& b, const T
     long double t = (box.T - m_.OY) / m_.KY, bt = (box.B - m_.OY) / m_.KY;
     if (l > r) std::swap(l, r);
     if (t > bt) std::swap(t, bt);
-    if (!ClipSegment(ax, ay, bx, by, {l, t, r, bt})) return false;
+    if (!Clip(ax, ay, bx, by, {l, t, r, bt}, true)) return false;
     ax = m_.KX * ax + m_.OX, bx = m_.KX * bx + m_.OX;
     ay = m_.KY * ay + m_.OY, by = m_.KY * by + m_.OY;
     return true;
