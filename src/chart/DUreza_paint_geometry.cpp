@@ -103,13 +103,15 @@ TExact2 TwoSum(long double a, long double b) {
     return {s, (a - (s - bb)) + (b - bb)};
 }
 
-// Clips along the major axis u (|du| >= |dv|) to [uLo, uHi] x [vLo, vHi].
+// Clips along the major axis u (the longer extent on the screen) to
+// [uLo, uHi] x [vLo, vHi].
 // The line is held as du * v - dv * u = c with c = av * bu - au * bv kept
 // to twice the working precision, so that where it crosses the window does
 // not depend on how far out its ends lie: a line between two points 1e30
 // pixels away still passes the window on its true course. Without exact,
 // c takes plain products: a line that reaches the window from an end D
-// units out is then placed to within about 3 * 2^-64 * D units.
+// units out then stays within about 3 * 2^-64 * D units of its true course
+// (a cut on an edge it runs almost along may slide along that edge).
 bool ClipMajor(long double& au, long double& av, long double& bu, long double& bv, long double uLo,
                long double uHi, long double vLo, long double vHi, bool exact) {
     const auto inside = [&](long double u, long double v) {
@@ -131,9 +133,12 @@ bool ClipMajor(long double& au, long double& av, long double& bu, long double& b
     };
     // The visible stretch of u, and what bounds each of its ends: the
     // segment's own end (-1), the u edges (0) or the v edges (1: vLo, 2: vHi).
+    // An end outside starts as bound by u (placed on the line, inside the
+    // box): should rounding lose which edges the line crosses, no end
+    // outside the box is ever handed back.
     const bool aFirst = au <= bu;
     long double lo = aFirst ? au : bu, hi = aFirst ? bu : au;
-    int loBy = -1, hiBy = -1;
+    int loBy = 0, hiBy = 0;
     if (uLo > lo) lo = uLo, loBy = 0;
     if (uHi < hi) hi = uHi, hiBy = 0;
     if (dv != 0) {
@@ -165,8 +170,10 @@ bool ClipMajor(long double& au, long double& av, long double& bu, long double& b
     return std::isfinite(au) && std::isfinite(av) && std::isfinite(bu) && std::isfinite(bv);
 }
 
+// scaleX, scaleY: the size of a unit of each axis, so that the longer
+// extent is the one on the screen.
 bool Clip(long double& ax, long double& ay, long double& bx, long double& by, const TClipBox& box,
-          bool exact) {
+          bool exact, long double scaleX = 1, long double scaleY = 1) {
     if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by))
         return false;
     if (!(box.L <= box.R && box.T <= box.B)) return false;
@@ -176,7 +183,7 @@ bool Clip(long double& ax, long double& ay, long double& bx, long double& by, co
         return false;
     // Working along the longer extent keeps the slope in the
     // interpolation at most 1.
-    if (std::fabs(bx - ax) >= std::fabs(by - ay))
+    if (scaleX * std::fabs(bx - ax) >= scaleY * std::fabs(by - ay))
         return ClipMajor(ax, ay, bx, by, box.L, box.R, box.T, box.B, exact);
     return ClipMajor(ay, ax, by, bx, box.T, box.B, box.L, box.R, exact);
 }
@@ -224,9 +231,15 @@ bool TPointMapper::ClipFar(const TMappedPoint& a, const TMappedPoint& b, const T
     long double t = (box.T - m_.OY) / m_.KY, bt = (box.B - m_.OY) / m_.KY;
     if (l > r) std::swap(l, r);
     if (t > bt) std::swap(t, bt);
-    if (!Clip(ax, ay, bx, by, {l, t, r, bt}, true)) return false;
+    if (!Clip(ax, ay, bx, by, {l, t, r, bt}, true, std::fabs(m_.KX), std::fabs(m_.KY)))
+        return false;
     ax = m_.KX * ax + m_.OX, bx = m_.KX * bx + m_.OX;
     ay = m_.KY * ay + m_.OY, by = m_.KY * by + m_.OY;
+    if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by))
+        return false;
+    // Back in pixels the ends may stand a rounding error outside the box.
+    ax = std::clamp(ax, box.L, box.R), bx = std::clamp(bx, box.L, box.R);
+    ay = std::clamp(ay, box.T, box.B), by = std::clamp(by, box.T, box.B);
     return true;
 }
 

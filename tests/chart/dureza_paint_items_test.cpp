@@ -365,6 +365,12 @@ TEST_F(ChartPaint, VeryFarPointsDrawLikeNearOnes) {
              c.MoveTo(-7 * f, 3 * f);
              c.DrawTo(7 * f, -3 * f);
          }},
+        {"axes of very different units, level on the screen",
+         [](TDUreza& c, double f) {
+             c.SetRange(0, 0, 1, 1e22);
+             // Slope -1.01 in world units is flat in pixels here.
+             c.Line(0.5 - f / 180, 5e21 + 1.01 * f / 180, 0.5, 5e21);
+         }},
         {"strip from a far start",
          [](TDUreza& c, double f) {
              c.MoveTo(-f, -f);
