@@ -204,10 +204,12 @@ bool TPointMapper::ClipFar(const TMappedPoint& a, const TMappedPoint& b, const T
     // Up to 2^40 pixels out, control pixels hold the line to a fraction of
     // a pixel, and near the window they are what the ends are drawn at.
     constexpr long double kPlainReach = 1099511627776.0L;  // 2^40
-    if (!worldX || !worldY ||
-        (std::fabs(ax) < kPlainReach && std::fabs(ay) < kPlainReach &&
-         std::fabs(bx) < kPlainReach && std::fabs(by) < kPlainReach))
-        return Clip(ax, ay, bx, by, box, !(worldX && worldY));
+    const bool plain = std::fabs(ax) < kPlainReach && std::fabs(ay) < kPlainReach &&
+                       std::fabs(bx) < kPlainReach && std::fabs(by) < kPlainReach;
+    // Ends given in pixels (relative moves) are exact in pixels: axis
+    // values help only where a far end came from one.
+    const bool farValue = (a.Far && !a.Pixels) || (b.Far && !b.Pixels);
+    if (!worldX || !worldY || plain || !farValue) return Clip(ax, ay, bx, by, box, !plain);
     // The clip runs on the axes' own linear values (logarithms on log
     // axes), where the ends of a far point are exact: in pixels, k * w + o
     // would already have rounded the offset o away from a point 1e20

@@ -714,6 +714,17 @@ TEST(ChartPaintMapping, ClipKeepsTheSlope) {
     EXPECT_EQ(gx, 100);
     EXPECT_EQ(fy, 40);
     EXPECT_EQ(gy, 40);
+    // Ends in pixels (relative moves) far out stay on their line too.
+    TChartFrame frame;
+    const TPointMapper mapper(ComputeMapping(frame, {-1, -1, 1, 1}, false, false));
+    long double px, py, qx, qy;
+    ASSERT_TRUE(mapper.ClipFar(TPointMapper::FromPixels(-1e24, -3e23),
+                               TPointMapper::FromPixels(1e24, 3e23), {-100, -100, 100, 100}, px, py,
+                               qx, qy));
+    EXPECT_NEAR(px, -100, 1e-9);
+    EXPECT_NEAR(py, -30, 1e-9);
+    EXPECT_NEAR(qx, 100, 1e-9);
+    EXPECT_NEAR(qy, 30, 1e-9);
     long double nx = std::numeric_limits<long double>::quiet_NaN(), ny = 0, ex = 5, ey = 5;
     EXPECT_FALSE(ClipSegment(nx, ny, ex, ey, {-10, -10, 100, 100}));
 }
