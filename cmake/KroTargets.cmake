@@ -55,9 +55,9 @@ function(kro_check_layering)
   endforeach()
   # Lower layers never include the headers of higher ones.
   set(rules
-    "src/numerics|include/kro/numerics:kro/(chemistry|chart|controls|datastruct)/"
-    "src/datastruct|include/kro/datastruct:kro/(chemistry|chart|controls|numerics)/"
-    "src/runtime:kro/(numerics|chemistry|chart|controls|datastruct)/"
+    "src/numerics|include/kro/numerics:kro/(platform|host|chemistry|chart|controls|datastruct)/"
+    "src/datastruct|include/kro/datastruct:kro/(platform|host|chemistry|chart|controls|numerics)/"
+    "src/runtime|include/kro/runtime:kro/(platform|host|numerics|chemistry|chart|controls|datastruct)/"
     "src/chart|include/kro/chart:kro/(chemistry|controls|numerics|datastruct)/")
   foreach(rule IN LISTS rules)
     string(REPLACE ":" ";" parts "${rule}")

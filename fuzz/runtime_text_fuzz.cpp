@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "kro/platform/DateTime.h"
-#include "kro/platform/StringList.h"
-#include "kro/platform/TextFile.h"
+#include "kro/runtime/DateTime.h"
+#include "kro/runtime/StringList.h"
+#include "kro/runtime/TextFile.h"
 
 using namespace kro::platform;
 

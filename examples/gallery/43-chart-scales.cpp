@@ -12,7 +12,7 @@
 #include "kro/chart/DUreza.h"
 #include "kro/platform/Bitmap.h"
 #include "kro/platform/Canvas.h"
-#include "kro/platform/DateTime.h"
+#include "kro/runtime/DateTime.h"
 #ifdef KRO_HAVE_HOST
 #include "kro/host/WindowHost.h"
 #endif

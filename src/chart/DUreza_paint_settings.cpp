@@ -1,7 +1,7 @@
 // The chart's settings objects: background image, cross-hair, text label.
 // Every setter fires OnChange, which repaints the chart that owns them.
 #include "kro/chart/DUrezaPaint.h"
-#include "kro/platform/FileUtils.h"
+#include "kro/runtime/FileUtils.h"
 
 namespace kro::DUreza {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "kro/chart/DUrezaScales.h"
-#include "kro/platform/DateTime.h"
+#include "kro/runtime/DateTime.h"
 
 namespace kro::DUreza {
 

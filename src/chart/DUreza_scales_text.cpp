@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "kro/chart/DUrezaScales.h"
-#include "kro/platform/TextFile.h"
+#include "kro/runtime/TextFile.h"
 #include "runtime/DecimalDigits.h"
 
 namespace kro::DUreza {

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "kro/datastruct/DStruct.h"
-#include "kro/platform/Random.h"
+#include "kro/runtime/Random.h"
 
 namespace kro::DStruct {
 

@@ -1,7 +1,7 @@
 #include <array>
 
 #include "kro/datastruct/StringL.h"
-#include "kro/platform/Random.h"
+#include "kro/runtime/Random.h"
 
 namespace kro::StringL {
 

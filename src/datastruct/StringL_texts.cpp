@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "kro/datastruct/StringL.h"
-#include "kro/platform/CodePage.h"
+#include "kro/runtime/CodePage.h"
 
 namespace kro::StringL {
 

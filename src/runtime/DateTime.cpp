@@ -1,4 +1,4 @@
-#include "kro/platform/DateTime.h"
+#include "kro/runtime/DateTime.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "kro/platform/FileError.h"
+#include "kro/runtime/FileError.h"
 
 #include <cerrno>
 

@@ -1,4 +1,4 @@
-#include "kro/platform/FileSearch.h"
+#include "kro/runtime/FileSearch.h"
 
 #include <sys/stat.h>
 
@@ -6,8 +6,8 @@
 #include <ctime>
 #include <filesystem>
 
-#include "kro/platform/FileError.h"
-#include "kro/platform/FileUtils.h"
+#include "kro/runtime/FileError.h"
+#include "kro/runtime/FileUtils.h"
 
 namespace kro::platform {
 

@@ -1,4 +1,4 @@
-#include "kro/platform/ShiftState.h"
+#include "kro/runtime/ShiftState.h"
 
 namespace kro::platform {
 

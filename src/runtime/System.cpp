@@ -1,4 +1,4 @@
-#include "kro/platform/System.h"
+#include "kro/runtime/System.h"
 
 #include <cxxabi.h>
 

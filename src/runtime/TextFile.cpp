@@ -1,4 +1,4 @@
-#include "kro/platform/TextFile.h"
+#include "kro/runtime/TextFile.h"
 
 #include <sys/stat.h>
 

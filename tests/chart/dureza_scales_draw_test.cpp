@@ -12,7 +12,7 @@
 
 #include "kro/chart/DUreza.h"
 #include "kro/platform/Canvas.h"
-#include "kro/platform/DateTime.h"
+#include "kro/runtime/DateTime.h"
 #include "support/Pixels.h"
 
 namespace kro::DUreza {

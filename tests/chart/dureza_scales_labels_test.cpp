@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "kro/chart/DUrezaScales.h"
-#include "kro/platform/DateTime.h"
+#include "kro/runtime/DateTime.h"
 
 namespace kro::DUreza {
 namespace {

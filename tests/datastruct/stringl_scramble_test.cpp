@@ -4,7 +4,7 @@
 #include <set>
 
 #include "kro/datastruct/StringL.h"
-#include "kro/platform/Random.h"
+#include "kro/runtime/Random.h"
 
 using namespace kro::StringL;
 

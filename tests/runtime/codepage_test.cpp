@@ -1,4 +1,4 @@
-#include "kro/platform/CodePage.h"
+#include "kro/runtime/CodePage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "kro/platform/Convert.h"
+#include "kro/runtime/Convert.h"
 
 #include <gtest/gtest.h>
 

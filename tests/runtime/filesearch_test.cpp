@@ -1,11 +1,11 @@
-#include "kro/platform/FileSearch.h"
+#include "kro/runtime/FileSearch.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "TempDir.h"
-#include "kro/platform/FileError.h"
+#include "kro/runtime/FileError.h"
 
 using namespace kro::platform;
 

@@ -1,4 +1,4 @@
-#include "kro/platform/FileUtils.h"
+#include "kro/runtime/FileUtils.h"
 
 #include <gtest/gtest.h>
 

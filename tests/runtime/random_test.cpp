@@ -1,4 +1,4 @@
-#include "kro/platform/Random.h"
+#include "kro/runtime/Random.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "kro/platform/Streams.h"
+#include "kro/runtime/Streams.h"
 
 #include <gtest/gtest.h>
 

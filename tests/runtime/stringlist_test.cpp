@@ -1,4 +1,4 @@
-#include "kro/platform/StringList.h"
+#include "kro/runtime/StringList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "kro/platform/TypedFile.h"
+#include "kro/runtime/TypedFile.h"
 
 #include <gtest/gtest.h>
 

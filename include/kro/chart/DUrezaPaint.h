@@ -14,7 +14,7 @@
 #include "kro/chart/DUrezaScaling.h"
 #include "kro/platform/Controls.h"
 #include "kro/platform/Graphics.h"
-#include "kro/platform/System.h"
+#include "kro/runtime/System.h"
 
 namespace kro::DUreza {
 

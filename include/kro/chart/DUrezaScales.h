@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "kro/platform/System.h"
+#include "kro/runtime/System.h"
 
 namespace kro::DUreza {
 

@@ -13,8 +13,8 @@
 #include <memory>
 #include <span>
 
-#include "kro/platform/Exception.h"
-#include "kro/platform/System.h"
+#include "kro/runtime/Exception.h"
+#include "kro/runtime/System.h"
 
 namespace kro::DStruct {
 

@@ -96,7 +96,7 @@ std::string ExpandDiphtongs(std::string_view S);
 // ---------------------------------------------------------------------------
 // Code pages (at most 255 characters, as short strings)
 
-// OEM code page 437 to Windows-1252, and back (see kro/platform/CodePage.h
+// OEM code page 437 to Windows-1252, and back (see kro/runtime/CodePage.h
 // for the best-fit rule).
 std::string WinAnsiString(std::string_view S);
 std::string OEMString(std::string_view S);

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "kro/platform/Exception.h"
+#include "kro/runtime/Exception.h"
 
 namespace kro::platform {
 class TObject;

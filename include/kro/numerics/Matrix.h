@@ -11,8 +11,8 @@
 
 #include "kro/numerics/Math1.h"
 #include "kro/numerics/Vector.h"
-#include "kro/platform/Exception.h"
-#include "kro/platform/System.h"
+#include "kro/runtime/Exception.h"
+#include "kro/runtime/System.h"
 
 namespace kro::Matrix {
 

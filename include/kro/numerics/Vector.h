@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "kro/numerics/Math1.h"
-#include "kro/platform/Exception.h"
-#include "kro/platform/System.h"
+#include "kro/runtime/Exception.h"
+#include "kro/runtime/System.h"
 
 namespace kro::Vector {
 

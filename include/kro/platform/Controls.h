@@ -15,8 +15,8 @@
 #include "kro/platform/Bitmap.h"
 #include "kro/platform/Canvas.h"
 #include "kro/platform/Graphics.h"
-#include "kro/platform/ShiftState.h"
-#include "kro/platform/System.h"
+#include "kro/runtime/ShiftState.h"
+#include "kro/runtime/System.h"
 
 namespace kro::platform {
 

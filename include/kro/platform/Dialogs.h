@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "kro/platform/System.h"
+#include "kro/runtime/System.h"
 
 namespace kro::platform {
 

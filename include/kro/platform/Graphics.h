@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "kro/platform/Exception.h"
-#include "kro/platform/System.h"
+#include "kro/runtime/Exception.h"
+#include "kro/runtime/System.h"
 
 namespace kro::platform {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "kro/platform/System.h"
+#include "kro/runtime/System.h"
 
 namespace kro::platform {
 

@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "kro/platform/Exception.h"
+#include "kro/runtime/Exception.h"
 
 namespace kro::platform {
 

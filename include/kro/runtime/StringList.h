@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "kro/platform/Streams.h"
-#include "kro/platform/System.h"
+#include "kro/runtime/Streams.h"
+#include "kro/runtime/System.h"
 
 namespace kro::platform {
 

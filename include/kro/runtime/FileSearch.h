@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "kro/platform/DateTime.h"
+#include "kro/runtime/DateTime.h"
 
 namespace kro::platform {
 

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <string>
 
-#include "kro/platform/Exception.h"
+#include "kro/runtime/Exception.h"
 
 namespace kro::platform {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "kro/platform/System.h"
+#include "kro/runtime/System.h"
 
 namespace kro::platform {
 

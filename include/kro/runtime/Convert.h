@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "kro/platform/Exception.h"
+#include "kro/runtime/Exception.h"
 
 namespace kro::platform {
 

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "kro/platform/FileError.h"
+#include "kro/runtime/FileError.h"
 
 namespace kro::platform {
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "kro/platform/FileError.h"
+#include "kro/runtime/FileError.h"
 
 namespace kro::platform {
 
