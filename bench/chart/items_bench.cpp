@@ -3,13 +3,13 @@
 // Each benchmark times both sides and reports kro's time over the vector's
 // as `ratio` (goals: append <= 2, single passes <= 1.5), plus the memory
 // the list holds per item.
-#include "../ThreadCpu.h"
-#include <ctime>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <vector>
+#include "../ThreadCpu.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,8 +36,12 @@ struct Rec {
 };
 static_assert(sizeof(Rec) == 80);
 
-double X(int i) { return std::sin(i * 0.001) * 1000 + i * 1e-3; }
-double Y(int i) { return std::cos(i * 0.0007) * 500; }
+double X(int i) {
+    return std::sin(i * 0.001) * 1000 + i * 1e-3;
+}
+double Y(int i) {
+    return std::cos(i * 0.0007) * 500;
+}
 
 void Fill(TItemList& l) {
     TItemAttrs a;
@@ -177,7 +181,8 @@ void BM_FindNearestItemReal(benchmark::State& state) {
         state,
         [&] {
             double dist;
-            benchmark::DoNotOptimize(FindNearestItemReal(d.list, 12.5, 3.25, tkNotMoveTo, 255, dist));
+            benchmark::DoNotOptimize(
+                FindNearestItemReal(d.list, 12.5, 3.25, tkNotMoveTo, 255, dist));
         },
         [&] {
             const Rec* best = nullptr;

@@ -3,9 +3,9 @@
 // aliased QPainter::drawPolyline drawing the same mapped segments (and
 // drawPoints the marks' pixels) on an image of the same size, and
 // ShowGrafNewOnly after appending 1,000 items to that chart.
+#include <benchmark/benchmark.h>
 #include "../QtApp.h"
 #include "../ThreadCpu.h"
-#include <benchmark/benchmark.h>
 
 #include <QImage>
 #include <QPainter>

@@ -71,7 +71,6 @@ Solutions kroSearch() {
     return hits;
 }
 
-
 // The walk takes a good fraction of a second: it is timed once per run.
 struct Baseline {
     Solutions hits;

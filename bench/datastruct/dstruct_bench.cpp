@@ -6,10 +6,10 @@
 //   - TRLEncoder encoding and decoding 64 MiB of mixed data in blocks.
 // Counters: GB/s or MB/s per side, and "speedup" = kro's throughput over the
 // peer's (1.0 or more means kro is at least as fast).
-#include "../ThreadCpu.h"
 #include <ctime>
 #include <random>
 #include <vector>
+#include "../ThreadCpu.h"
 
 #include <benchmark/benchmark.h>
 #ifdef KRO_HAVE_ZLIB  // set by the build when zlib was found

@@ -3,7 +3,6 @@
 // the comb sort of SortArray against std::sort over a million doubles. Each
 // benchmark times both in the same iteration; the counter "ratio" is kro's
 // time over the peer's (below 1 means kro is faster).
-#include "../ThreadCpu.h"
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -13,6 +12,7 @@
 #include <random>
 #include <string>
 #include <vector>
+#include "../ThreadCpu.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,14 +2,14 @@
 // by side with Eigen (and std::sort) in the same run. Each benchmark times
 // both in every iteration and reports kro's time (the benchmark time) and the
 // ratio kro / peer as the counter "ratio".
-#include "../ThreadCpu.h"
 #include <benchmark/benchmark.h>
+#include "../ThreadCpu.h"
 
 #include <Eigen/Dense>
 #include <algorithm>
-#include <ctime>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -26,7 +26,9 @@ struct Clock {
 };
 using RowMajor = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
 
-double Seconds(Clock::time_point a, Clock::time_point b) { return b - a; }
+double Seconds(Clock::time_point a, Clock::time_point b) {
+    return b - a;
+}
 
 // A well-conditioned random matrix in both forms: the identity plus noise
 // scaled by 1/sqrt(n) keeps every eigenvalue near 1, so the determinant of a

@@ -1,8 +1,8 @@
 // kro's one-pixel line routine against Qt's aliased QPainter::drawLine on
 // the same 800 x 600 picture, and the cost of showing a front buffer.
+#include <benchmark/benchmark.h>
 #include "../QtApp.h"
 #include "../ThreadCpu.h"
-#include <benchmark/benchmark.h>
 
 #include <QImage>
 #include <QPainter>

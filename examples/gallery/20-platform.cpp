@@ -34,10 +34,10 @@ void DrawCard(TCanvas& c, int w, int h) {
     c.Font().SetStyle({});
 
     // Pen styles, each a line and a small polyline.
-    const TPenStyle styles[] = {psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear,
-                                psInsideFrame};
-    const char* styleNames[] = {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot",
-                                "psClear", "psInsideFrame"};
+    const TPenStyle styles[] = {psSolid,      psDash,  psDot,        psDashDot,
+                                psDashDotDot, psClear, psInsideFrame};
+    const char* styleNames[] = {"psSolid",      "psDash",  "psDot",        "psDashDot",
+                                "psDashDotDot", "psClear", "psInsideFrame"};
     Label(c, 10, 4, "Pen styles: lines (brush clear / brush yellow) and a polyline");
     for (int i = 0; i < 7; ++i) {
         const int y = 26 + i * 16;
@@ -55,9 +55,10 @@ void DrawCard(TCanvas& c, int w, int h) {
     }
 
     // Raster modes over a colour ramp.
-    const TPenMode modes[] = {pmBlack, pmWhite, pmNop,     pmNot,     pmCopy,        pmNotCopy,
-                              pmMergePenNot, pmMaskPenNot, pmMergeNotPen, pmMaskNotPen, pmMerge,
-                              pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor};
+    const TPenMode modes[] = {pmBlack,       pmWhite,      pmNop,         pmNot,
+                              pmCopy,        pmNotCopy,    pmMergePenNot, pmMaskPenNot,
+                              pmMergeNotPen, pmMaskNotPen, pmMerge,       pmNotMerge,
+                              pmMask,        pmNotMask,    pmXor,         pmNotXor};
     Label(c, 400, 4, "Pen modes 0..15 (red pen, 3 px) over a ramp");
     for (int x = 0; x < 380; ++x) {
         c.Pen().SetMode(pmCopy);
@@ -81,8 +82,8 @@ void DrawCard(TCanvas& c, int w, int h) {
 
     // Shapes with brushes.
     Label(c, 10, 150, "Rectangle, Ellipse, Polygon (alternate), Arc, Pie, FillRect, hatches");
-    const TBrushStyle brushes[] = {bsSolid, bsClear, bsHorizontal, bsVertical,
-                                   bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross};
+    const TBrushStyle brushes[] = {bsSolid,     bsClear,     bsHorizontal, bsVertical,
+                                   bsFDiagonal, bsBDiagonal, bsCross,      bsDiagCross};
     for (int i = 0; i < 8; ++i) {
         c.Brush().SetColor(i % 2 ? clAqua : clLime);
         c.Brush().SetStyle(brushes[i]);
@@ -145,8 +146,8 @@ void DrawCard(TCanvas& c, int w, int h) {
     c.Draw(10, 420, tile);
     c.StretchDraw({40, 420, 120, 460}, tile);
     c.CopyRect({200, 420, 130, 460}, c, {40, 420, 120, 460});
-    const TCopyMode copyModes[] = {cmSrcCopy, cmSrcAnd, cmSrcPaint, cmSrcInvert, cmNotSrcCopy,
-                                   cmDstInvert};
+    const TCopyMode copyModes[] = {cmSrcCopy,   cmSrcAnd,     cmSrcPaint,
+                                   cmSrcInvert, cmNotSrcCopy, cmDstInvert};
     for (int i = 0; i < 6; ++i) {
         c.Brush().SetColor(clBlue);
         c.FillRect({220 + i * 40, 420, 252 + i * 40, 452});
@@ -164,8 +165,8 @@ void DrawCard(TCanvas& c, int w, int h) {
     c.Ellipse(-1000000000, 530, 1000000000, 2000000000);
     // A fan of lines through (640, 480), each running a billion pixels out.
     c.Pen().SetColor(clMaroon);
-    const int dirs[][2] = {{1, 0}, {4, 1}, {2, 1}, {1, 1}, {1, 2}, {1, 4}, {0, 1}, {-1, 4},
-                           {-1, 2}, {-1, 1}, {-2, 1}, {-4, 1}};
+    const int dirs[][2] = {{1, 0}, {4, 1},  {2, 1},  {1, 1},  {1, 2},  {1, 4},
+                           {0, 1}, {-1, 4}, {-1, 2}, {-1, 1}, {-2, 1}, {-4, 1}};
     for (const auto& d : dirs) {
         const int k = 200000000;
         c.MoveTo(640 - d[0] * k, 480 - d[1] * k);

@@ -46,7 +46,9 @@ void TDUreza::RepaintIfAuto() {
     if ((autoRedraw_ || IsDesigning()) && !IsLoading() && !IsDestroying()) Repaint();
 }
 
-void TDUreza::Loading() { scaling_.SetLoading(true); }
+void TDUreza::Loading() {
+    scaling_.SetLoading(true);
+}
 
 void TDUreza::Loaded() {
     scaling_.SetLoading(false);
@@ -70,8 +72,12 @@ void TDUreza::SetBounds(std::int32_t ALeft, std::int32_t ATop, std::int32_t AWid
 void TDUreza::MarkAt(double X, double Y, std::uint8_t MarkType) {
     AddMarkAt(List(), attrs_, X, Y, MarkType);
 }
-void TDUreza::MoveTo(double X, double Y) { AddMoveTo(List(), attrs_, X, Y); }
-void TDUreza::DrawTo(double X, double Y) { AddDrawTo(List(), attrs_, X, Y); }
+void TDUreza::MoveTo(double X, double Y) {
+    AddMoveTo(List(), attrs_, X, Y);
+}
+void TDUreza::DrawTo(double X, double Y) {
+    AddDrawTo(List(), attrs_, X, Y);
+}
 void TDUreza::MoveToRelPix(std::int32_t Dx, std::int32_t Dy) {
     AddMoveToRelPix(List(), attrs_, Dx, Dy);
 }
@@ -116,8 +122,8 @@ void TDUreza::NewColorOfClassItems(TColor Color, std::uint8_t Class) {
 void TDUreza::MarkAllItems(ItemType Kind, std::uint8_t Class) {
     DUreza::MarkAllItems(List(), Kind, Class);
 }
-std::int32_t TDUreza::MarkItemsInWindow(double X1, double Y1, double X2, double Y2,
-                                        ItemType Kind, std::uint8_t Class) {
+std::int32_t TDUreza::MarkItemsInWindow(double X1, double Y1, double X2, double Y2, ItemType Kind,
+                                        std::uint8_t Class) {
     return DUreza::MarkItemsInWindow(List(), X1, Y1, X2, Y2, Kind, Class);
 }
 
@@ -164,8 +170,8 @@ void TDUreza::ScaleSelectedItems(double FactX, double OffX, double FactY, double
                                  std::uint8_t Class) {
     DUreza::ScaleSelectedItems(List(), FactX, OffX, FactY, OffY, Class);
 }
-void TDUreza::FindMinMax(double XLo, double YLo, double XHi, double YHi, double& MinX,
-                         double& MinY, double& MaxX, double& MaxY) const {
+void TDUreza::FindMinMax(double XLo, double YLo, double XHi, double YHi, double& MinX, double& MinY,
+                         double& MaxX, double& MaxY) const {
     DUreza::FindMinMax(List(), XLo, YLo, XHi, YHi, MinX, MinY, MaxX, MaxY);
 }
 
@@ -213,7 +219,9 @@ void TDUreza::SetUseDataOf(TDUreza* Other) {
 
 // ---- scaling
 
-void TDUreza::AdjustScaling() { scaling_.RecomputeMapping(); }
+void TDUreza::AdjustScaling() {
+    scaling_.RecomputeMapping();
+}
 
 void TDUreza::SetRange(long double LoX, long double LoY, long double HiX, long double HiY) {
     scaling_.SetRange(LoX, LoY, HiX, HiY);
@@ -240,8 +248,8 @@ void TDUreza::ForceRange(long double LoX, long double LoY, long double HiX, long
     scaling_.ForceRange(LoX, LoY, HiX, HiY, PushState, Confine, pan);
 }
 
-void TDUreza::LLCalcExtents(PDrawCan First, double Margin, double& XMin, double& YMin,
-                            double& XMax, double& YMax) const {
+void TDUreza::LLCalcExtents(PDrawCan First, double Margin, double& XMin, double& YMin, double& XMax,
+                            double& YMax) const {
     // A start that is not an item of this list is taken as an empty list
     // rather than followed into memory that may be freed.
     if (First != nullptr && !List().Contains(First) && First != List().Last()) First = nullptr;

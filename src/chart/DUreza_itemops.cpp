@@ -93,8 +93,8 @@ PDrawCan FindNearestItemReal(const TItemList& l, double x, double y, ItemType ki
     return best;
 }
 
-void FindMinMax(const TItemList& l, double xLo, double yLo, double xHi, double yHi,
-                double& minX, double& minY, double& maxX, double& maxY) {
+void FindMinMax(const TItemList& l, double xLo, double yLo, double xHi, double yHi, double& minX,
+                double& minY, double& maxX, double& maxY) {
     double mnx = static_cast<double>(RcMaxDouble), mny = mnx;
     double mxx = -mnx, mxy = -mnx;
     auto take = [&](double x, double y) {

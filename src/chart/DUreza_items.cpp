@@ -91,7 +91,9 @@ std::uint32_t NextListId() {
 }
 }  // namespace
 
-TItemList::TItemList() : id_(NextListId()) { ResetTail(); }
+TItemList::TItemList() : id_(NextListId()) {
+    ResetTail();
+}
 
 TItemList::~TItemList() = default;
 
@@ -101,7 +103,7 @@ PDrawCan TItemList::NewRecord() {
         p = freeList_;
         freeList_ = p->next_;
         ordered_ = false;  // this slot lies before later appends in memory
-        *p = TDrawCan{};  // a new tail starts blank, not with a removed item's values
+        *p = TDrawCan{};   // a new tail starts blank, not with a removed item's values
         p->next_ = nullptr;
     } else {
         if (blockUsed_ == blockSize_) {
@@ -300,8 +302,8 @@ PDrawCan AddRectangle(TItemList& l, const TItemAttrs& a, double x1, double y1, d
     return &t;
 }
 
-PDrawCan AddRectFrame(TItemList& l, const TItemAttrs& a, double x1, double y1, double x2,
-                      double y2, TRFrameStyle style, TColor shadow, TColor hilite) {
+PDrawCan AddRectFrame(TItemList& l, const TItemAttrs& a, double x1, double y1, double x2, double y2,
+                      TRFrameStyle style, TColor shadow, TColor hilite) {
     TDrawCan& t = l.Append(tkRectFrame, a);
     t.X = x1, t.Y = y1;
     t.SetX2(x2), t.SetY2(y2);

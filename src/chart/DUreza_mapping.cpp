@@ -10,8 +10,8 @@ namespace {
 
 // One axis: pixel p0 shows `lo`, pixel p1 shows `hi` (p1 - p0 = extent, with
 // sign). Returns false when there is no finite, non-zero span to divide by.
-bool AxisCoefficients(long double lo, long double hi, bool logAxis, long double p0,
-                      long double p1, long double& k, long double& o) {
+bool AxisCoefficients(long double lo, long double hi, bool logAxis, long double p0, long double p1,
+                      long double& k, long double& o) {
     if (logAxis) {
         if (!(lo > 0) || !(hi > 0)) return false;
         lo = std::log(lo);

@@ -32,7 +32,7 @@ TMappedPoint MovedBy(const TPointMapper& map, const TMappedPoint& pen, const TDr
 }
 
 class TPainter {
-  public:
+public:
     TPainter(TCanvas& c, const TItemScene& s, const TMappedPoint& pen)
         : c_(c), s_(s), map_(s.Map), pen_(pen) {
         // On a bitmap the items that charts hold by the million (thin solid
@@ -145,7 +145,7 @@ class TPainter {
         return pen_;
     }
 
-  private:
+private:
     std::int32_t CX(const TMappedPoint& p) const { return p.X + s_.ShiftX; }
     std::int32_t CY(const TMappedPoint& p) const { return p.Y + s_.ShiftY; }
     TColor Ink(TColor c) const { return s_.BlackWhite ? platform::clBlack : c; }

@@ -105,7 +105,7 @@ void VectorMark(TCanvas& c, std::int32_t x, std::int32_t y, std::uint8_t type, T
             c.Brush().SetStyle(type == 36 ? bsSolid : bsClear);
             Polygon3(c, {x, y + 4}, {x - 4, y - 4}, {x + 4, y - 4});
             break;
-        case 37:  // upright cross
+        case 37:                          // upright cross
             c.Brush().SetStyle(bsClear);  // a dashed pen leaves its gaps as they are
             FullLine(c, x - 4, y, x + 4, y);
             FullLine(c, x, y - 4, x, y + 4);
@@ -154,7 +154,9 @@ constexpr std::array<TMarkPixels, 25> BuildPixels() {
 constexpr auto kPixels = BuildPixels();
 }  // namespace
 
-const TMarkPixels& MarkPixels(std::uint8_t type) { return kPixels[type - 1]; }
+const TMarkPixels& MarkPixels(std::uint8_t type) {
+    return kPixels[type - 1];
+}
 
 void SetScreenSizedFont(platform::TFont& f, std::int32_t size, bool printer,
                         std::int32_t printerPpi) {

@@ -10,7 +10,7 @@ namespace kro::DUreza {
 namespace {
 
 class Planner {
-  public:
+public:
     explicit Planner(const TScaleInput& in) : in_(in) {}
 
     TScalePlan Run() {
@@ -24,7 +24,7 @@ class Planner {
         return std::move(plan_);
     }
 
-  private:
+private:
     // A numeric label as the axis shows it: user text, or the number with
     // the inscription around it.
     TTickText Numeric(const std::string& number) {

@@ -65,8 +65,8 @@ namespace {
 bool WideEnough(long double lo, long double hi, long double minRange) {
     long double d = std::fabs(hi - lo);
     if (!(d > 0) || !std::isfinite(d)) return false;
-    long double slack = 8 * std::numeric_limits<long double>::epsilon() *
-                        std::max(std::fabs(lo), std::fabs(hi));
+    long double slack =
+        8 * std::numeric_limits<long double>::epsilon() * std::max(std::fabs(lo), std::fabs(hi));
     return d >= minRange - slack;
 }
 
@@ -81,8 +81,8 @@ bool TChartScaling::AxisAcceptable(Axis a, long double lo, long double hi) const
     return !lg || (lo >= kLogFloor && hi >= kLogFloor);
 }
 
-bool TChartScaling::ForceRange(long double loX, long double loY, long double hiX,
-                               long double hiY, bool pushState, bool confine, TPanAxes pan) {
+bool TChartScaling::ForceRange(long double loX, long double loY, long double hiX, long double hiY,
+                               bool pushState, bool confine, TPanAxes pan) {
     const TRange& b = bounds_;
     if (confine && !(b == TRange{})) {
         auto confineAxis = [](long double& lo, long double& hi, long double bLo, long double bHi,
@@ -132,8 +132,7 @@ bool TChartScaling::ForceRange(long double loX, long double loY, long double hiX
     return stored;
 }
 
-void TChartScaling::SetRange(long double loX, long double loY, long double hiX,
-                             long double hiY) {
+void TChartScaling::SetRange(long double loX, long double loY, long double hiX, long double hiY) {
     if (loX == hiX) {
         const long double v = loX;
         loX = chart::LowerByAtLeast(v, static_cast<long double>(minRangeX_) / 2);
@@ -183,10 +182,18 @@ void TChartScaling::SetEnd(Axis a, bool low, long double v) {
     AdjustScaling();
 }
 
-void TChartScaling::SetBndLoX(long double v) { SetEnd(axX, true, v); }
-void TChartScaling::SetBndHiX(long double v) { SetEnd(axX, false, v); }
-void TChartScaling::SetBndLoY(long double v) { SetEnd(axY, true, v); }
-void TChartScaling::SetBndHiY(long double v) { SetEnd(axY, false, v); }
+void TChartScaling::SetBndLoX(long double v) {
+    SetEnd(axX, true, v);
+}
+void TChartScaling::SetBndHiX(long double v) {
+    SetEnd(axX, false, v);
+}
+void TChartScaling::SetBndLoY(long double v) {
+    SetEnd(axY, true, v);
+}
+void TChartScaling::SetBndHiY(long double v) {
+    SetEnd(axY, false, v);
+}
 
 bool TChartScaling::StoreHiYByRule(long double v) {
     long double nLo = range_.LoY, nHi = v;
@@ -271,10 +278,18 @@ void TChartScaling::RimChanged() {
     }
 }
 
-void TChartScaling::SetLRim(std::int32_t v) { frame_.LRim = v, RimChanged(); }
-void TChartScaling::SetRRim(std::int32_t v) { frame_.RRim = v, RimChanged(); }
-void TChartScaling::SetTRim(std::int32_t v) { frame_.TRim = v, RimChanged(); }
-void TChartScaling::SetBRim(std::int32_t v) { frame_.BRim = v, RimChanged(); }
+void TChartScaling::SetLRim(std::int32_t v) {
+    frame_.LRim = v, RimChanged();
+}
+void TChartScaling::SetRRim(std::int32_t v) {
+    frame_.RRim = v, RimChanged();
+}
+void TChartScaling::SetTRim(std::int32_t v) {
+    frame_.TRim = v, RimChanged();
+}
+void TChartScaling::SetBRim(std::int32_t v) {
+    frame_.BRim = v, RimChanged();
+}
 void TChartScaling::SetRc3DRim(std::int32_t v) {
     frame_.ShadowWidth = std::clamp(v, 0, 32);
     RimChanged();

@@ -52,7 +52,7 @@ void DrawMark(platform::TCanvas& c, std::int32_t x, std::int32_t y, std::uint8_t
 // left out. What it cannot decide alone (an end outside the writable
 // rectangle) it leaves to the caller.
 class TDirectPixels {
-  public:
+public:
     TDirectPixels() = default;
     explicit TDirectPixels(const platform::TCanvas::TPixelAccess& a)
         : bits_(a.Bits), stride_(a.Stride), l_(a.ClipL), t_(a.ClipT), r_(a.ClipR), b_(a.ClipB) {}
@@ -100,7 +100,7 @@ class TDirectPixels {
         for (int k = 0; k < n; ++k) Plot(x + px[k][0], y + px[k][1], pix);
     }
 
-  private:
+private:
     std::uint32_t& At(std::int32_t x, std::int32_t y) const {
         return bits_[static_cast<std::int64_t>(y) * stride_ + x];
     }

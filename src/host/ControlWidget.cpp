@@ -8,9 +8,9 @@
 #include <QPixmap>
 #include <set>
 
+#include "kro/platform/Forms.h"
 #include "platform/BitmapData.h"
 #include "platform/Surface.h"
-#include "kro/platform/Forms.h"
 
 namespace kro::host {
 
@@ -36,10 +36,17 @@ TShiftState MouseShift(const QMouseEvent* e) {
 
 bool Button(Qt::MouseButton b, TMouseButton& out) {
     switch (b) {
-        case Qt::LeftButton: out = mbLeft; return true;
-        case Qt::RightButton: out = mbRight; return true;
-        case Qt::MiddleButton: out = mbMiddle; return true;
-        default: return false;
+        case Qt::LeftButton:
+            out = mbLeft;
+            return true;
+        case Qt::RightButton:
+            out = mbRight;
+            return true;
+        case Qt::MiddleButton:
+            out = mbMiddle;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -57,78 +64,129 @@ std::uint16_t VirtualKey(int k, Qt::KeyboardModifiers m) {
     if (k >= Qt::Key_A && k <= Qt::Key_Z) return static_cast<std::uint16_t>(k);
     if (pad) {
         switch (k) {
-            case Qt::Key_Plus: return VK_ADD;
-            case Qt::Key_Minus: return VK_SUBTRACT;
-            case Qt::Key_Asterisk: return VK_MULTIPLY;
-            case Qt::Key_Slash: return VK_DIVIDE;
+            case Qt::Key_Plus:
+                return VK_ADD;
+            case Qt::Key_Minus:
+                return VK_SUBTRACT;
+            case Qt::Key_Asterisk:
+                return VK_MULTIPLY;
+            case Qt::Key_Slash:
+                return VK_DIVIDE;
             case Qt::Key_Period:
-            case Qt::Key_Comma: return VK_DECIMAL;
-            default: break;
+            case Qt::Key_Comma:
+                return VK_DECIMAL;
+            default:
+                break;
         }
     }
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return static_cast<std::uint16_t>(VK_F1 + (k - Qt::Key_F1));
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F12)
+        return static_cast<std::uint16_t>(VK_F1 + (k - Qt::Key_F1));
     switch (k) {
-        case Qt::Key_Backspace: return VK_BACK;
+        case Qt::Key_Backspace:
+            return VK_BACK;
         case Qt::Key_Tab:
-        case Qt::Key_Backtab: return VK_TAB;
+        case Qt::Key_Backtab:
+            return VK_TAB;
         case Qt::Key_Return:
-        case Qt::Key_Enter: return VK_RETURN;
-        case Qt::Key_Shift: return VK_SHIFT;
-        case Qt::Key_Control: return VK_CONTROL;
-        case Qt::Key_Alt: return VK_MENU;
-        case Qt::Key_Escape: return VK_ESCAPE;
-        case Qt::Key_Space: return VK_SPACE;
-        case Qt::Key_PageUp: return VK_PRIOR;
-        case Qt::Key_PageDown: return VK_NEXT;
-        case Qt::Key_End: return VK_END;
-        case Qt::Key_Home: return VK_HOME;
-        case Qt::Key_Left: return VK_LEFT;
-        case Qt::Key_Up: return VK_UP;
-        case Qt::Key_Right: return VK_RIGHT;
-        case Qt::Key_Down: return VK_DOWN;
-        case Qt::Key_Insert: return VK_INSERT;
-        case Qt::Key_Delete: return VK_DELETE;
+        case Qt::Key_Enter:
+            return VK_RETURN;
+        case Qt::Key_Shift:
+            return VK_SHIFT;
+        case Qt::Key_Control:
+            return VK_CONTROL;
+        case Qt::Key_Alt:
+            return VK_MENU;
+        case Qt::Key_Escape:
+            return VK_ESCAPE;
+        case Qt::Key_Space:
+            return VK_SPACE;
+        case Qt::Key_PageUp:
+            return VK_PRIOR;
+        case Qt::Key_PageDown:
+            return VK_NEXT;
+        case Qt::Key_End:
+            return VK_END;
+        case Qt::Key_Home:
+            return VK_HOME;
+        case Qt::Key_Left:
+            return VK_LEFT;
+        case Qt::Key_Up:
+            return VK_UP;
+        case Qt::Key_Right:
+            return VK_RIGHT;
+        case Qt::Key_Down:
+            return VK_DOWN;
+        case Qt::Key_Insert:
+            return VK_INSERT;
+        case Qt::Key_Delete:
+            return VK_DELETE;
         // The main-row keys by the key they sit on, shifted or not.
         case Qt::Key_Plus:
-        case Qt::Key_Equal: return VK_OEM_PLUS;
+        case Qt::Key_Equal:
+            return VK_OEM_PLUS;
         case Qt::Key_Minus:
-        case Qt::Key_Underscore: return VK_OEM_MINUS;
+        case Qt::Key_Underscore:
+            return VK_OEM_MINUS;
         case Qt::Key_Comma:
-        case Qt::Key_Less: return VK_OEM_COMMA;
+        case Qt::Key_Less:
+            return VK_OEM_COMMA;
         case Qt::Key_Period:
-        case Qt::Key_Greater: return VK_OEM_PERIOD;
+        case Qt::Key_Greater:
+            return VK_OEM_PERIOD;
         case Qt::Key_Slash:
-        case Qt::Key_Question: return VK_OEM_2;
+        case Qt::Key_Question:
+            return VK_OEM_2;
         case Qt::Key_Semicolon:
-        case Qt::Key_Colon: return VK_OEM_1;
-        case Qt::Key_Asterisk: return VK_MULTIPLY;
-        default: return 0;
+        case Qt::Key_Colon:
+            return VK_OEM_1;
+        case Qt::Key_Asterisk:
+            return VK_MULTIPLY;
+        default:
+            return 0;
     }
 }
 
 Qt::CursorShape StandardShape(TCursor c) {
     switch (c) {
-        case crNone: return Qt::BlankCursor;
-        case crCross: return Qt::CrossCursor;
-        case crIBeam: return Qt::IBeamCursor;
-        case crSizeNESW: return Qt::SizeBDiagCursor;
-        case crSizeNS: return Qt::SizeVerCursor;
-        case crSizeNWSE: return Qt::SizeFDiagCursor;
-        case crSizeWE: return Qt::SizeHorCursor;
-        case crUpArrow: return Qt::UpArrowCursor;
+        case crNone:
+            return Qt::BlankCursor;
+        case crCross:
+            return Qt::CrossCursor;
+        case crIBeam:
+            return Qt::IBeamCursor;
+        case crSizeNESW:
+            return Qt::SizeBDiagCursor;
+        case crSizeNS:
+            return Qt::SizeVerCursor;
+        case crSizeNWSE:
+            return Qt::SizeFDiagCursor;
+        case crSizeWE:
+            return Qt::SizeHorCursor;
+        case crUpArrow:
+            return Qt::UpArrowCursor;
         case crHourGlass:
-        case crSQLWait: return Qt::WaitCursor;
+        case crSQLWait:
+            return Qt::WaitCursor;
         case crDrag:
-        case crMultiDrag: return Qt::DragCopyCursor;
+        case crMultiDrag:
+            return Qt::DragCopyCursor;
         case crNoDrop:
-        case crNo: return Qt::ForbiddenCursor;
-        case crHSplit: return Qt::SplitHCursor;
-        case crVSplit: return Qt::SplitVCursor;
-        case crAppStart: return Qt::BusyCursor;
-        case crHelp: return Qt::WhatsThisCursor;
-        case crHandPoint: return Qt::PointingHandCursor;
-        case crSizeAll: return Qt::SizeAllCursor;
-        default: return Qt::ArrowCursor;
+        case crNo:
+            return Qt::ForbiddenCursor;
+        case crHSplit:
+            return Qt::SplitHCursor;
+        case crVSplit:
+            return Qt::SplitVCursor;
+        case crAppStart:
+            return Qt::BusyCursor;
+        case crHelp:
+            return Qt::WhatsThisCursor;
+        case crHandPoint:
+            return Qt::PointingHandCursor;
+        case crSizeAll:
+            return Qt::SizeAllCursor;
+        default:
+            return Qt::ArrowCursor;
     }
 }
 
@@ -169,7 +227,9 @@ void ControlWidget::ScreenCursorChanged() {
     for (ControlWidget* w : Widgets()) w->CursorChanged();
 }
 
-void ControlWidget::BufferChanged() { update(); }
+void ControlWidget::BufferChanged() {
+    update();
+}
 
 void ControlWidget::CursorChanged() {
     if (!Alive()) return;
@@ -205,7 +265,8 @@ void ControlWidget::paintEvent(QPaintEvent*) {
     // here as headless.
     const QImage& img = control_->FrontBuffer().Data().image;
     if (!img.isNull()) p.drawImage(0, 0, img);
-    if (img.width() < width()) p.fillRect(img.width(), 0, width() - img.width(), height(), Qt::white);
+    if (img.width() < width())
+        p.fillRect(img.width(), 0, width() - img.width(), height(), Qt::white);
     if (img.height() < height())
         p.fillRect(0, img.height(), width(), height() - img.height(), Qt::white);
 }

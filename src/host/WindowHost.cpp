@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "ControlWidget.h"
-#include "platform/BitmapData.h"
-#include "platform/Surface.h"
 #include "kro/platform/Dialogs.h"
 #include "kro/platform/Forms.h"
+#include "platform/BitmapData.h"
+#include "platform/Surface.h"
 
 namespace kro::host {
 
@@ -86,11 +86,20 @@ public:
         box.setText(detail::FromAnsi(msg));
         box.setWindowTitle(detail::FromAnsi(Application().GetTitle()));
         switch (type) {
-            case mtWarning: box.setIcon(QMessageBox::Warning); break;
-            case mtError: box.setIcon(QMessageBox::Critical); break;
-            case mtInformation: box.setIcon(QMessageBox::Information); break;
-            case mtConfirmation: box.setIcon(QMessageBox::Question); break;
-            default: break;
+            case mtWarning:
+                box.setIcon(QMessageBox::Warning);
+                break;
+            case mtError:
+                box.setIcon(QMessageBox::Critical);
+                break;
+            case mtInformation:
+                box.setIcon(QMessageBox::Information);
+                break;
+            case mtConfirmation:
+                box.setIcon(QMessageBox::Question);
+                break;
+            default:
+                break;
         }
         struct Map {
             TMsgDlgBtn b;
@@ -98,11 +107,16 @@ public:
         };
         // "All" has no standard button of its own (Qt's "Yes to All" is
         // mbYesToAll): it gets a button of its own.
-        static const Map map[] = {{mbYes, QMessageBox::Yes},         {mbNo, QMessageBox::No},
-                                  {mbOK, QMessageBox::Ok},           {mbCancel, QMessageBox::Cancel},
-                                  {mbAbort, QMessageBox::Abort},     {mbRetry, QMessageBox::Retry},
-                                  {mbIgnore, QMessageBox::Ignore},   {mbNoToAll, QMessageBox::NoToAll},
-                                  {mbYesToAll, QMessageBox::YesToAll}, {mbHelp, QMessageBox::Help}};
+        static const Map map[] = {{mbYes, QMessageBox::Yes},
+                                  {mbNo, QMessageBox::No},
+                                  {mbOK, QMessageBox::Ok},
+                                  {mbCancel, QMessageBox::Cancel},
+                                  {mbAbort, QMessageBox::Abort},
+                                  {mbRetry, QMessageBox::Retry},
+                                  {mbIgnore, QMessageBox::Ignore},
+                                  {mbNoToAll, QMessageBox::NoToAll},
+                                  {mbYesToAll, QMessageBox::YesToAll},
+                                  {mbHelp, QMessageBox::Help}};
         std::vector<std::pair<QAbstractButton*, TMsgDlgBtn>> shown;
         for (const auto& m : map)
             if (buttons.Contains(m.b)) shown.emplace_back(box.addButton(m.q), m.b);
@@ -133,8 +147,8 @@ public:
             if (label.endsWith(')') && open > 0) label = label.left(open).trimmed();
             filters << label + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
         }
-        QFileDialog dialog(nullptr, detail::FromAnsi(d.Title),
-                           QString::fromStdString(d.InitialDir), filters.join(";;"));
+        QFileDialog dialog(nullptr, detail::FromAnsi(d.Title), QString::fromStdString(d.InitialDir),
+                           filters.join(";;"));
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         if (!d.DefaultExt.empty()) dialog.setDefaultSuffix(QString::fromStdString(d.DefaultExt));
@@ -169,8 +183,7 @@ void CreateApplication() {
 
 bool HasDisplay() {
     const char* qpa = std::getenv("QT_QPA_PLATFORM");
-    if (qpa && *qpa)
-        return std::strcmp(qpa, "offscreen") != 0 && std::strcmp(qpa, "minimal") != 0;
+    if (qpa && *qpa) return std::strcmp(qpa, "offscreen") != 0 && std::strcmp(qpa, "minimal") != 0;
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
@@ -200,8 +213,7 @@ void EnsureApplication() {
     (void)hooked;
 }
 
-int ShowControls(const std::vector<TControl*>& controls, const std::string& title,
-                 int timeoutMs) {
+int ShowControls(const std::vector<TControl*>& controls, const std::string& title, int timeoutMs) {
     EnsureApplication();
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 1;
     // The loop ends when this window closes. Qt's "last window closed"
@@ -252,16 +264,17 @@ bool GrabHostedControl(TControl& control, TBitmap& screenshot) {
     for (int i = 0; i < 10; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QScreen* screen = w.screen();
     if (!screen) return false;
-    const QImage shot = screen->grabWindow(w.winId()).toImage().convertToFormat(
-        QImage::Format_RGB32);
+    const QImage shot =
+        screen->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
     if (shot.isNull()) return false;
     screenshot.SetSize(shot.width(), shot.height());
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x) {
             const QRgb p = shot.pixel(x, y);
-            screenshot.SetPixel(x, y, RGB(static_cast<std::uint8_t>(qRed(p)),
-                                          static_cast<std::uint8_t>(qGreen(p)),
-                                          static_cast<std::uint8_t>(qBlue(p))));
+            screenshot.SetPixel(
+                x, y,
+                RGB(static_cast<std::uint8_t>(qRed(p)), static_cast<std::uint8_t>(qGreen(p)),
+                    static_cast<std::uint8_t>(qBlue(p))));
         }
     return true;
 }

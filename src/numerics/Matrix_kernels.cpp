@@ -220,8 +220,8 @@ bool LuFactor(double* a, std::size_t n, std::vector<std::size_t>& swaps, const P
             }
         }
         // A22 -= L21 * U12.
-        if (!GemmUpdate(n - je, n - je, w, a + je * n + jb, n, a + jb * n + je, n,
-                        a + je * n + je, n, true)) {
+        if (!GemmUpdate(n - je, n - je, w, a + je * n + jb, n, a + jb * n + je, n, a + je * n + je,
+                        n, true)) {
             return false;
         }
     }

@@ -32,12 +32,13 @@ struct PivotRule {
 // the 0-based row exchanged with row j at step j. Returns false at the first
 // pivot that fails the rule or when scratch memory runs out; a is then
 // partly factorised.
-[[nodiscard]] bool LuFactor(double* a, std::size_t n, std::vector<std::size_t>& swaps, const PivotRule& rule);
+[[nodiscard]] bool LuFactor(double* a, std::size_t n, std::vector<std::size_t>& swaps,
+                            const PivotRule& rule);
 
 // Overwrites x (n x n, row-major) with the inverse of the matrix whose LU
 // factors and row exchanges LuFactor produced in lu. False when scratch
 // memory runs out; x then holds no inverse.
-[[nodiscard]] bool InverseFromLu(const double* lu, std::size_t n, const std::vector<std::size_t>& swaps,
-                   double* x);
+[[nodiscard]] bool InverseFromLu(const double* lu, std::size_t n,
+                                 const std::vector<std::size_t>& swaps, double* x);
 
 }  // namespace kro::matrix_detail

@@ -2,8 +2,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <tuple>
 #include <new>
+#include <tuple>
 #include <vector>
 
 #include "kro/numerics/Matrix.h"
@@ -96,7 +96,8 @@ bool TMatrix::LUdecomposition(TMatrix* L, TMatrix* U) const {
     } catch (const std::bad_alloc&) {
         return false;
     }
-    for (auto [t, sized, fresh] : {std::tuple{L, lSized, &lFresh}, std::tuple{U, uSized, &uFresh}}) {
+    for (auto [t, sized, fresh] :
+         {std::tuple{L, lSized, &lFresh}, std::tuple{U, uSized, &uFresh}}) {
         if (sized) continue;
         t->data_.swap(*fresh);
         t->cols_ = n;

@@ -22,8 +22,8 @@ namespace {
 
 void CheckSize(std::int64_t w, std::int64_t h) {
     if (w > TBitmap::MaxSide || h > TBitmap::MaxSide || w * h > TBitmap::MaxPixels)
-        throw EOutOfResources("Bitmap too large: " + std::to_string(w) + " x " +
-                              std::to_string(h) + " pixels");
+        throw EOutOfResources("Bitmap too large: " + std::to_string(w) + " x " + std::to_string(h) +
+                              " pixels");
 }
 
 QImage NewImage(std::int32_t w, std::int32_t h) {
@@ -142,41 +142,48 @@ QImage Decode(const void* data, std::size_t size, const std::string& format,
         CheckBmpHeader(d, size, name);
     } else if (format == "PNG") {
         static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-        if (size < 8 || std::memcmp(d, sig, 8) != 0) Fail("Cannot load picture", name, "not a PNG file");
+        if (size < 8 || std::memcmp(d, sig, 8) != 0)
+            Fail("Cannot load picture", name, "not a PNG file");
     } else {
         Fail("Cannot load picture", name, "unknown picture format");
     }
-    if (size > static_cast<std::size_t>(INT32_MAX)) Fail("Cannot load picture", name, "file too large");
-    QByteArray bytes = QByteArray::fromRawData(static_cast<const char*>(data),
-                                               static_cast<qsizetype>(size));
+    if (size > static_cast<std::size_t>(INT32_MAX))
+        Fail("Cannot load picture", name, "file too large");
+    QByteArray bytes =
+        QByteArray::fromRawData(static_cast<const char*>(data), static_cast<qsizetype>(size));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format == "BMP" ? "bmp" : "png");
     QImageReader::setAllocationLimit(static_cast<int>(TBitmap::MaxPixels * 4 / (1024 * 1024)));
     const QSize sz = reader.size();
-    if (sz.isValid() &&
-        (sz.width() > TBitmap::MaxSide || sz.height() > TBitmap::MaxSide ||
-         static_cast<std::int64_t>(sz.width()) * sz.height() > TBitmap::MaxPixels))
+    if (sz.isValid() && (sz.width() > TBitmap::MaxSide || sz.height() > TBitmap::MaxSide ||
+                         static_cast<std::int64_t>(sz.width()) * sz.height() > TBitmap::MaxPixels))
         Fail("Cannot load picture", name,
              "picture too large (" + std::to_string(sz.width()) + " x " +
                  std::to_string(sz.height()) + ")");
     QImage img;
     if (!reader.read(&img) || img.isNull())
         Fail("Cannot load picture", name,
-             "the data is not a valid " + format + " image (" +
-                 reader.errorString().toStdString() + ")");
+             "the data is not a valid " + format + " image (" + reader.errorString().toStdString() +
+                 ")");
     return Opaque(img);
 }
 
 }  // namespace
 
-TBitmap::TBitmap() : data_(std::make_unique<BitmapData>()) { Rebind(); }
+TBitmap::TBitmap() : data_(std::make_unique<BitmapData>()) {
+    Rebind();
+}
 
-TBitmap::TBitmap(std::int32_t width, std::int32_t height) : TBitmap() { SetSize(width, height); }
+TBitmap::TBitmap(std::int32_t width, std::int32_t height) : TBitmap() {
+    SetSize(width, height);
+}
 
 TBitmap::~TBitmap() = default;
 
-TBitmap::TBitmap(const TBitmap& other) : TBitmap() { Assign(other); }
+TBitmap::TBitmap(const TBitmap& other) : TBitmap() {
+    Assign(other);
+}
 
 TBitmap& TBitmap::operator=(const TBitmap& other) {
     if (this != &other) Assign(other);
@@ -187,10 +194,18 @@ void TBitmap::Rebind() {
     canvas_ = std::make_unique<TCanvas>(std::make_unique<detail::ImageSurface>(&data_->image));
 }
 
-std::int32_t TBitmap::GetWidth() const { return data_->width; }
-std::int32_t TBitmap::GetHeight() const { return data_->height; }
-void TBitmap::SetWidth(std::int32_t w) { SetSize(w, GetHeight()); }
-void TBitmap::SetHeight(std::int32_t h) { SetSize(GetWidth(), h); }
+std::int32_t TBitmap::GetWidth() const {
+    return data_->width;
+}
+std::int32_t TBitmap::GetHeight() const {
+    return data_->height;
+}
+void TBitmap::SetWidth(std::int32_t w) {
+    SetSize(w, GetHeight());
+}
+void TBitmap::SetHeight(std::int32_t h) {
+    SetSize(GetWidth(), h);
+}
 
 void TBitmap::SetSize(std::int32_t w, std::int32_t h) {
     w = std::max(w, 0);
@@ -285,9 +300,10 @@ void TBitmap::DrawOn(TCanvas& canvas, const TRect& dst) const {
     const QImage& img = data_->image;
     if (img.isNull()) return;
     if (QPainter* p = CanvasOps::VectorPainter(canvas)) {
-        CanvasOps::VectorImage(canvas, *p, QRectF(dst.Left, dst.Top, double(dst.Right) - dst.Left,
-                                                  double(dst.Bottom) - dst.Top),
-                               img, QRectF(img.rect()));
+        CanvasOps::VectorImage(
+            canvas, *p,
+            QRectF(dst.Left, dst.Top, double(dst.Right) - dst.Left, double(dst.Bottom) - dst.Top),
+            img, QRectF(img.rect()));
         return;
     }
     // Drawn onto its own canvas: read from a snapshot, or the rows already

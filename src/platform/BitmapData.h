@@ -19,8 +19,8 @@ struct BitmapData {
 // mirror) into the device rectangle dst of a raster target through a copy
 // mode, stretching by nearest pixel.
 struct RasterTarget;
-void Blit(const RasterTarget& t, std::int64_t dl, std::int64_t dt, std::int64_t dr,
-          std::int64_t db, const QImage& src, std::int64_t sl, std::int64_t st, std::int64_t sr,
-          std::int64_t sb, TCopyMode mode, std::uint32_t brush);
+void Blit(const RasterTarget& t, std::int64_t dl, std::int64_t dt, std::int64_t dr, std::int64_t db,
+          const QImage& src, std::int64_t sl, std::int64_t st, std::int64_t sr, std::int64_t sb,
+          TCopyMode mode, std::uint32_t brush);
 
 }  // namespace kro::platform::detail

@@ -31,8 +31,12 @@ double TCanvas::ScaleY() const {
     const double sx = static_cast<double>(vpExt_.X) / winExt_.X;
     return std::copysign(std::min(std::fabs(sx), std::fabs(sy)), sy);
 }
-double TCanvas::MapX(double x) const { return (x - winOrg_.X) * ScaleX() + vpOrg_.X; }
-double TCanvas::MapY(double y) const { return (y - winOrg_.Y) * ScaleY() + vpOrg_.Y; }
+double TCanvas::MapX(double x) const {
+    return (x - winOrg_.X) * ScaleX() + vpOrg_.X;
+}
+double TCanvas::MapY(double y) const {
+    return (y - winOrg_.Y) * ScaleY() + vpOrg_.Y;
+}
 
 void TCanvas::SetMapMode(TMapMode m) {
     mapMode_ = m;
@@ -41,8 +45,12 @@ void TCanvas::SetMapMode(TMapMode m) {
         vpExt_ = {1, 1};
     }
 }
-void TCanvas::SetWindowOrg(std::int32_t x, std::int32_t y) { winOrg_ = {x, y}; }
-void TCanvas::SetViewportOrg(std::int32_t x, std::int32_t y) { vpOrg_ = {x, y}; }
+void TCanvas::SetWindowOrg(std::int32_t x, std::int32_t y) {
+    winOrg_ = {x, y};
+}
+void TCanvas::SetViewportOrg(std::int32_t x, std::int32_t y) {
+    vpOrg_ = {x, y};
+}
 // Extents only count in the scaled modes, and never zero.
 void TCanvas::SetWindowExt(std::int32_t x, std::int32_t y) {
     if (mapMode_ == mmText || x == 0 || y == 0) return;
@@ -57,16 +65,17 @@ TPoint TCanvas::GetViewportExt() const {
             static_cast<std::int32_t>(std::lround(winExt_.Y * ScaleY()))};
 }
 TPoint TCanvas::LPtoDP(const TPoint& p) const {
-    return {static_cast<std::int32_t>(std::clamp<std::int64_t>(CanvasOps::PixX(*this, p.X),
-                                                               INT32_MIN, INT32_MAX)),
-            static_cast<std::int32_t>(std::clamp<std::int64_t>(CanvasOps::PixY(*this, p.Y),
-                                                               INT32_MIN, INT32_MAX))};
+    return {static_cast<std::int32_t>(
+                std::clamp<std::int64_t>(CanvasOps::PixX(*this, p.X), INT32_MIN, INT32_MAX)),
+            static_cast<std::int32_t>(
+                std::clamp<std::int64_t>(CanvasOps::PixY(*this, p.Y), INT32_MIN, INT32_MAX))};
 }
 TPoint TCanvas::DPtoLP(const TPoint& p) const {
     const double x = (p.X - vpOrg_.X) / ScaleX() + winOrg_.X;
     const double y = (p.Y - vpOrg_.Y) / ScaleY() + winOrg_.Y;
-    return {static_cast<std::int32_t>(std::clamp(std::floor(x + 0.5), -2147483648.0, 2147483647.0)),
-            static_cast<std::int32_t>(std::clamp(std::floor(y + 0.5), -2147483648.0, 2147483647.0))};
+    return {
+        static_cast<std::int32_t>(std::clamp(std::floor(x + 0.5), -2147483648.0, 2147483647.0)),
+        static_cast<std::int32_t>(std::clamp(std::floor(y + 0.5), -2147483648.0, 2147483647.0))};
 }
 
 // ----------------------------------------------------------------- clipping
@@ -75,7 +84,9 @@ void TCanvas::SelectClipRect(const TRect& deviceRect) {
     clip_ = deviceRect;
     hasClip_ = true;
 }
-void TCanvas::ResetClip() { hasClip_ = false; }
+void TCanvas::ResetClip() {
+    hasClip_ = false;
+}
 TRect TCanvas::GetClipRect() const {
     std::int64_t l, t, r, b;
     CanvasOps::DeviceClip(*this, l, t, r, b);
@@ -88,10 +99,18 @@ TRect TCanvas::GetClipRect() const {
 
 // ------------------------------------------------------------------- device
 
-std::int32_t TCanvas::GetDeviceCaps(TDeviceCap index) const { return surface_->Caps(index); }
-std::int32_t TCanvas::DeviceWidth() const { return surface_->Width(); }
-std::int32_t TCanvas::DeviceHeight() const { return surface_->Height(); }
-bool TCanvas::IsRaster() const { return surface_->Image() != nullptr; }
+std::int32_t TCanvas::GetDeviceCaps(TDeviceCap index) const {
+    return surface_->Caps(index);
+}
+std::int32_t TCanvas::DeviceWidth() const {
+    return surface_->Width();
+}
+std::int32_t TCanvas::DeviceHeight() const {
+    return surface_->Height();
+}
+bool TCanvas::IsRaster() const {
+    return surface_->Image() != nullptr;
+}
 
 // ------------------------------------------------------------------- helpers
 
@@ -182,8 +201,8 @@ void CanvasOps::VectorImage(const TCanvas& c, QPainter& p, const QRectF& dst, co
     const QRectF d = dst.normalized(), vis = d & clip.boundingRect();
     if (vis.isEmpty() || d.isEmpty()) return;
     const double sx = src.width() / d.width(), sy = src.height() / d.height();
-    const QRectF s(src.left() + (vis.left() - d.left()) * sx, src.top() + (vis.top() - d.top()) * sy,
-                   vis.width() * sx, vis.height() * sy);
+    const QRectF s(src.left() + (vis.left() - d.left()) * sx,
+                   src.top() + (vis.top() - d.top()) * sy, vis.width() * sx, vis.height() * sy);
     p.drawImage(vis, img, s);
 }
 
@@ -199,11 +218,20 @@ QPen CanvasOps::VectorPen(const TCanvas& c) {
     pen.setJoinStyle(Qt::RoundJoin);
     if (w <= 1) {
         switch (c.pen_.GetStyle()) {
-            case psDash: pen.setDashPattern({18, 6}); break;
-            case psDot: pen.setDashPattern({3, 3}); break;
-            case psDashDot: pen.setDashPattern({9, 6, 3, 6}); break;
-            case psDashDotDot: pen.setDashPattern({9, 3, 3, 3, 3, 3}); break;
-            default: break;
+            case psDash:
+                pen.setDashPattern({18, 6});
+                break;
+            case psDot:
+                pen.setDashPattern({3, 3});
+                break;
+            case psDashDot:
+                pen.setDashPattern({9, 6, 3, 6});
+                break;
+            case psDashDotDot:
+                pen.setDashPattern({9, 3, 3, 3, 3, 3});
+                break;
+            default:
+                break;
         }
     }
     return pen;
@@ -212,14 +240,22 @@ QPen CanvasOps::VectorPen(const TCanvas& c) {
 QBrush CanvasOps::VectorBrush(const TCanvas& c) {
     const QColor col = detail::ToQColor(c.brush_.GetColor());
     switch (c.brush_.GetStyle()) {
-        case bsSolid: return QBrush(col);
-        case bsClear: return QBrush(Qt::NoBrush);
-        case bsHorizontal: return QBrush(col, Qt::HorPattern);
-        case bsVertical: return QBrush(col, Qt::VerPattern);
-        case bsFDiagonal: return QBrush(col, Qt::FDiagPattern);
-        case bsBDiagonal: return QBrush(col, Qt::BDiagPattern);
-        case bsCross: return QBrush(col, Qt::CrossPattern);
-        case bsDiagCross: return QBrush(col, Qt::DiagCrossPattern);
+        case bsSolid:
+            return QBrush(col);
+        case bsClear:
+            return QBrush(Qt::NoBrush);
+        case bsHorizontal:
+            return QBrush(col, Qt::HorPattern);
+        case bsVertical:
+            return QBrush(col, Qt::VerPattern);
+        case bsFDiagonal:
+            return QBrush(col, Qt::FDiagPattern);
+        case bsBDiagonal:
+            return QBrush(col, Qt::BDiagPattern);
+        case bsCross:
+            return QBrush(col, Qt::CrossPattern);
+        case bsDiagCross:
+            return QBrush(col, Qt::DiagCrossPattern);
     }
     return QBrush(col);
 }
@@ -325,7 +361,9 @@ void TCanvas::LineTo(std::int32_t x, std::int32_t y) {
     c.Changed();
 }
 
-void TCanvas::Polyline(const std::vector<TPoint>& points) { Polyline(points.data(), points.size()); }
+void TCanvas::Polyline(const std::vector<TPoint>& points) {
+    Polyline(points.data(), points.size());
+}
 
 void TCanvas::Polyline(const TPoint* points, std::size_t count) {
     if (count < 2 || !CanvasOps::PenVisible(*this)) return;
@@ -347,7 +385,9 @@ void TCanvas::Polyline(const TPoint* points, std::size_t count) {
     Changed();
 }
 
-void TCanvas::Polygon(const std::vector<TPoint>& points) { Polygon(points.data(), points.size()); }
+void TCanvas::Polygon(const std::vector<TPoint>& points) {
+    Polygon(points.data(), points.size());
+}
 
 void TCanvas::Polygon(const TPoint* points, std::size_t count) {
     if (count == 0) return;
@@ -473,8 +513,8 @@ void TCanvas::FrameRect(const TRect& r) {
         const double w = static_cast<double>(d.r - d.l), h = static_cast<double>(d.b - d.t);
         area.addRect(QRectF(static_cast<double>(d.l), static_cast<double>(d.t), w, h));
         if (w > 2 && h > 2)
-            area.addRect(QRectF(static_cast<double>(d.l) + 1, static_cast<double>(d.t) + 1, w - 2,
-                                h - 2));
+            area.addRect(
+                QRectF(static_cast<double>(d.l) + 1, static_cast<double>(d.t) + 1, w - 2, h - 2));
         CanvasOps::VectorFill(*this, *p, area, detail::ToQColor(brush_.GetColor()));
     } else {
         const auto t = CanvasOps::Target(*this);
@@ -612,7 +652,7 @@ void TCanvas::Pie(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_
             std::vector<std::pair<std::int64_t, std::int64_t>> px;
             for (const DPoint& p : linePts) {
                 const std::pair<std::int64_t, std::int64_t> q{CanvasOps::Round(p.x),
-                                                             CanvasOps::Round(p.y)};
+                                                              CanvasOps::Round(p.y)};
                 if (px.empty() || px.back() != q) px.push_back(q);
             }
             if (px.size() > 1 && px.front() == px.back()) px.pop_back();
@@ -646,7 +686,9 @@ bool TCanvas::DirectPixels(TPixelAccess& out) {
     return true;
 }
 
-std::uint32_t TCanvas::PixelValue(TColor color) { return detail::ToPixel(color); }
+std::uint32_t TCanvas::PixelValue(TColor color) {
+    return detail::ToPixel(color);
+}
 
 TColor TCanvas::GetPixel(std::int32_t x, std::int32_t y) const {
     const auto t = CanvasOps::Target(*this);

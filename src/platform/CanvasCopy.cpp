@@ -12,9 +12,9 @@ namespace kro::platform {
 
 namespace detail {
 
-void Blit(const RasterTarget& t, std::int64_t dl, std::int64_t dt, std::int64_t dr,
-          std::int64_t db, const QImage& src, std::int64_t sl, std::int64_t st, std::int64_t sr,
-          std::int64_t sb, TCopyMode mode, std::uint32_t brush) {
+void Blit(const RasterTarget& t, std::int64_t dl, std::int64_t dt, std::int64_t dr, std::int64_t db,
+          const QImage& src, std::int64_t sl, std::int64_t st, std::int64_t sr, std::int64_t sb,
+          TCopyMode mode, std::uint32_t brush) {
     if (t.Empty() || src.isNull()) return;
     bool mirrorX = false, mirrorY = false;
     if (dr < dl) {
@@ -42,7 +42,8 @@ void Blit(const RasterTarget& t, std::int64_t dl, std::int64_t dt, std::int64_t 
     auto srcIndex = [](std::int64_t d, std::int64_t dStart, std::int64_t dLen, std::int64_t sStart,
                        std::int64_t sLen, bool mirror) {
         __extension__ typedef __int128 i128;
-        const auto k = static_cast<std::int64_t>((i128(2) * (d - dStart) + 1) * sLen / (i128(2) * dLen));
+        const auto k =
+            static_cast<std::int64_t>((i128(2) * (d - dStart) + 1) * sLen / (i128(2) * dLen));
         return mirror ? sStart + sLen - 1 - k : sStart + k;
     };
     std::vector<std::int64_t> cols(static_cast<std::size_t>(x1 - x0));
@@ -53,7 +54,8 @@ void Blit(const RasterTarget& t, std::int64_t dl, std::int64_t dt, std::int64_t 
     for (std::int64_t y = y0; y < y1; ++y) {
         const std::int64_t sy = srcIndex(y, dt, dh, st, sh, mirrorY);
         if (sy < 0 || sy >= srcH) continue;
-        const auto* srow = reinterpret_cast<const std::uint32_t*>(src.constScanLine(static_cast<int>(sy)));
+        const auto* srow =
+            reinterpret_cast<const std::uint32_t*>(src.constScanLine(static_cast<int>(sy)));
         std::uint32_t* drow = t.Row(y);
         if (straight && mode == cmSrcCopy && cols.front() >= 0 && cols.back() < srcW) {
             std::memmove(drow + x0, srow + cols.front(), static_cast<std::size_t>(x1 - x0) * 4);
@@ -62,8 +64,8 @@ void Blit(const RasterTarget& t, std::int64_t dl, std::int64_t dt, std::int64_t 
         for (std::int64_t x = x0; x < x1; ++x) {
             const std::int64_t sx = cols[static_cast<std::size_t>(x - x0)];
             if (sx < 0 || sx >= srcW) continue;
-            drow[x] = mode == cmSrcCopy ? (srow[sx] | 0xFF000000u)
-                                        : Rop3(mode, srow[sx], drow[x], brush);
+            drow[x] =
+                mode == cmSrcCopy ? (srow[sx] | 0xFF000000u) : Rop3(mode, srow[sx], drow[x], brush);
         }
     }
 }
@@ -92,10 +94,14 @@ void TCanvas::StretchDraw(const TRect& r, const TGraphic& graphic) {
 void TCanvas::CopyRect(const TRect& dst, const TCanvas& source, const TRect& src) {
     QImage* simg = source.surface_->Image();
     if (!simg || simg->isNull()) return;
-    const std::int64_t dl = CanvasOps::PixX(*this, dst.Left), dr = CanvasOps::PixX(*this, dst.Right);
-    const std::int64_t dt = CanvasOps::PixY(*this, dst.Top), db = CanvasOps::PixY(*this, dst.Bottom);
-    const std::int64_t sl = CanvasOps::PixX(source, src.Left), sr = CanvasOps::PixX(source, src.Right);
-    const std::int64_t st = CanvasOps::PixY(source, src.Top), sb = CanvasOps::PixY(source, src.Bottom);
+    const std::int64_t dl = CanvasOps::PixX(*this, dst.Left),
+                       dr = CanvasOps::PixX(*this, dst.Right);
+    const std::int64_t dt = CanvasOps::PixY(*this, dst.Top),
+                       db = CanvasOps::PixY(*this, dst.Bottom);
+    const std::int64_t sl = CanvasOps::PixX(source, src.Left),
+                       sr = CanvasOps::PixX(source, src.Right);
+    const std::int64_t st = CanvasOps::PixY(source, src.Top),
+                       sb = CanvasOps::PixY(source, src.Bottom);
     if (QPainter* p = CanvasOps::VectorPainter(*this)) {
         const QRect srect(static_cast<int>(std::min(sl, sr)), static_cast<int>(std::min(st, sb)),
                           static_cast<int>(std::abs(sr - sl)), static_cast<int>(std::abs(sb - st)));

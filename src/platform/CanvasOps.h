@@ -27,13 +27,11 @@ struct CanvasOps {
     // the rounding above gives, without the floating-point round trip that
     // dominates short lines.
     static std::int64_t PixX(const TCanvas& c, std::int32_t x) {
-        if (c.mapMode_ == mmText)
-            return static_cast<std::int64_t>(x) - c.winOrg_.X + c.vpOrg_.X;
+        if (c.mapMode_ == mmText) return static_cast<std::int64_t>(x) - c.winOrg_.X + c.vpOrg_.X;
         return Round(c.MapX(x));
     }
     static std::int64_t PixY(const TCanvas& c, std::int32_t y) {
-        if (c.mapMode_ == mmText)
-            return static_cast<std::int64_t>(y) - c.winOrg_.Y + c.vpOrg_.Y;
+        if (c.mapMode_ == mmText) return static_cast<std::int64_t>(y) - c.winOrg_.Y + c.vpOrg_.Y;
         return Round(c.MapY(y));
     }
     static double Scale(const TCanvas& c) {
@@ -178,9 +176,8 @@ struct CanvasOps {
     // ray through (x3, y3) counter-clockwise to the ray through (x4, y4).
     // inset 1 gives the pixel-centre ellipse that outlines use, 0 the box
     // geometry that fills use.
-    static std::vector<detail::DPoint> ArcPoints(double l, double t, double r, double b,
-                                                 double x3, double y3, double x4, double y4,
-                                                 double inset);
+    static std::vector<detail::DPoint> ArcPoints(double l, double t, double r, double b, double x3,
+                                                 double y3, double x4, double y4, double inset);
 };
 
 }  // namespace kro::platform

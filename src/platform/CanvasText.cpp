@@ -37,8 +37,8 @@ void DrawText(TCanvas& c, std::int64_t x, std::int64_t y, const std::string& tex
                           static_cast<double>(r.r - r.l), static_cast<double>(r.b - r.t));
         };
         const QPointF at(static_cast<double>(x), static_cast<double>(y + fm.ascent()));
-        QRectF covered(static_cast<double>(x), static_cast<double>(y),
-                       fm.horizontalAdvance(s), fm.height());
+        QRectF covered(static_cast<double>(x), static_cast<double>(y), fm.horizontalAdvance(s),
+                       fm.height());
         if (background) covered |= qrect(*background);
         if (clip) covered &= qrect(*clip);
         CanvasOps::Touch(c, covered);
@@ -120,7 +120,9 @@ std::int32_t TCanvas::TextWidth(const std::string& text) const {
     return TextExtent(text).X;
 }
 
-std::int32_t TCanvas::TextHeight(const std::string& text) const { return TextExtent(text).Y; }
+std::int32_t TCanvas::TextHeight(const std::string& text) const {
+    return TextExtent(text).Y;
+}
 
 TPoint TCanvas::TextExtent(const std::string& text) const {
     const QFontMetrics fm(DeviceFont(*this));

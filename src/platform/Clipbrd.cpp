@@ -24,12 +24,16 @@ bool TClipboard::HasFormat(std::uint16_t format) const {
     if (!m) return false;
     switch (format) {
         case CF_TEXT:
-        case CF_UNICODETEXT: return m->hasText();
+        case CF_UNICODETEXT:
+            return m->hasText();
         case CF_BITMAP:
-        case CF_DIB: return m->hasImage();
+        case CF_DIB:
+            return m->hasImage();
         case CF_METAFILEPICT:
-        case CF_ENHMETAFILE: return m->hasFormat(kSvgMime);
-        default: return false;
+        case CF_ENHMETAFILE:
+            return m->hasFormat(kSvgMime);
+        default:
+            return false;
     }
 }
 
@@ -39,7 +43,9 @@ std::string TClipboard::GetAsText() const {
     return detail::ToAnsi(m->text());
 }
 
-void TClipboard::SetAsText(const std::string& text) { Board()->setText(detail::FromAnsi(text)); }
+void TClipboard::SetAsText(const std::string& text) {
+    Board()->setText(detail::FromAnsi(text));
+}
 
 void TClipboard::Assign(const TBitmap& bitmap) {
     Board()->setImage(bitmap.Data().image.convertToFormat(QImage::Format_RGB32));
@@ -84,7 +90,9 @@ bool TClipboard::GetMetafile(TMetafile& metafile) const {
     return true;
 }
 
-void TClipboard::Clear() { Board()->clear(); }
+void TClipboard::Clear() {
+    Board()->clear();
+}
 
 TClipboard& Clipboard() {
     static TClipboard c;

@@ -20,12 +20,13 @@ TWinControl* gFocused = nullptr;
 TControl* gCapture = nullptr;
 }  // namespace
 
-TWinControl* FocusedControl() { return gFocused; }
+TWinControl* FocusedControl() {
+    return gFocused;
+}
 
 // ------------------------------------------------------------------ TControl
 
-TControl::TControl(TComponent* AOwner)
-    : TComponent(AOwner), alive_(std::make_shared<int>(0)) {
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner), alive_(std::make_shared<int>(0)) {
     detail::LiveControls().push_back(this);
     font_.OnChange = [this] { FontChanged(); };
 }
@@ -177,7 +178,9 @@ void TControl::PaintNow() {
     if (view_) view_->BufferChanged();
 }
 
-void TControl::Repaint() { PaintNow(); }
+void TControl::Repaint() {
+    PaintNow();
+}
 
 void TControl::Update() {
     if (invalid_) PaintNow();
@@ -206,7 +209,9 @@ void TControl::HookCanvas() {
 
 // --------------------------------------------------------------------- mouse
 
-bool TControl::GetMouseCapture() const { return gCapture == this; }
+bool TControl::GetMouseCapture() const {
+    return gCapture == this;
+}
 
 void TControl::SetMouseCapture(bool v) {
     if (v)
@@ -340,7 +345,9 @@ bool TWinControl::SetFocus() {
     return gFocused == this;
 }
 
-bool TWinControl::Focused() const { return gFocused == this; }
+bool TWinControl::Focused() const {
+    return gFocused == this;
+}
 
 void TWinControl::HandleKeyDown(std::uint16_t& Key, TShiftState Shift) {
     if (GetEnabled()) KeyDown(Key, Shift);

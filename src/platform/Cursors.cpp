@@ -19,22 +19,30 @@ struct Art {
 // An open hand for panning, a magnifier with a window frame, with a drag
 // arrow and with a cross for zooming at a position.
 const Art kCursors[] = {
-    {"CURHAND", 8, 8,
+    {"CURHAND",
+     8,
+     8,
      {"      ##        ", "   ## #..###    ", "  #..##..#..#   ", "  #..##..#..# # ",
       "   #..#..#..##.#", "   #..#..#..#..#", " ## #.......#..#", "#..##..........#",
       "#...#.........# ", " #............# ", "  #...........# ", "  #..........#  ",
       "   #.........#  ", "    #.......#   ", "     #......#   ", "     ########   "}},
-    {"CURZOOMW", 6, 6,
+    {"CURZOOMW",
+     6,
+     6,
      {"   #####        ", "  #.....#       ", " #.......#      ", "#..#####..#     ",
       "#..#...#..#     ", "#..#...#..#     ", "#..#####..#     ", " #.......#      ",
       "  #.....###     ", "   #####.###    ", "         .###   ", "          .###  ",
       "           .### ", "            .## ", "                ", "                "}},
-    {"CURZOOMD", 6, 6,
+    {"CURZOOMD",
+     6,
+     6,
      {"   #####        ", "  #.....#       ", " #...#...#      ", "#...###...#     ",
       "#..#.#.#..#     ", "#....#....#     ", "#....#....#     ", " #.......#      ",
       "  #.....###     ", "   #####.###    ", "         .###   ", "          .###  ",
       "           .### ", "            .## ", "                ", "                "}},
-    {"CURZOOMP", 6, 6,
+    {"CURZOOMP",
+     6,
+     6,
      {"   #####        ", "  #.....#       ", " #...#...#      ", "#....#....#     ",
       "#..#####..#     ", "#....#....#     ", "#....#....#     ", " #.......#      ",
       "  #.....###     ", "   #####.###    ", "         .###   ", "          .###  ",
@@ -45,7 +53,8 @@ const Art kCursors[] = {
 
 HCURSOR LoadCursor(const std::string& resourceName) {
     std::string key;
-    for (char c : resourceName) key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char c : resourceName)
+        key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     for (const Art& a : kCursors) {
         if (key != a.name) continue;
         auto shape = std::make_shared<TCursorShape>();
@@ -59,8 +68,9 @@ HCURSOR LoadCursor(const std::string& resourceName) {
             const std::size_t len = std::strlen(a.rows[y]);
             for (int x = 0; x < 16 && static_cast<std::size_t>(x) < len; ++x) {
                 const char c = a.rows[y][x];
-                shape->Pixels[static_cast<std::size_t>(y * 16 + x)] =
-                    c == '#' ? 0xFF000000u : c == '.' ? 0xFFFFFFFFu : 0u;
+                shape->Pixels[static_cast<std::size_t>(y * 16 + x)] = c == '#'   ? 0xFF000000u
+                                                                      : c == '.' ? 0xFFFFFFFFu
+                                                                                 : 0u;
             }
         }
         return shape;

@@ -5,17 +5,28 @@ namespace kro::platform {
 
 TModalResult ModalResultOf(TMsgDlgBtn b) {
     switch (b) {
-        case mbYes: return mrYes;
-        case mbNo: return mrNo;
-        case mbOK: return mrOk;
-        case mbCancel: return mrCancel;
-        case mbAbort: return mrAbort;
-        case mbRetry: return mrRetry;
-        case mbIgnore: return mrIgnore;
-        case mbAll: return mrAll;
-        case mbNoToAll: return mrNoToAll;
-        case mbYesToAll: return mrYesToAll;
-        case mbHelp: return mrNone;
+        case mbYes:
+            return mrYes;
+        case mbNo:
+            return mrNo;
+        case mbOK:
+            return mrOk;
+        case mbCancel:
+            return mrCancel;
+        case mbAbort:
+            return mrAbort;
+        case mbRetry:
+            return mrRetry;
+        case mbIgnore:
+            return mrIgnore;
+        case mbAll:
+            return mrAll;
+        case mbNoToAll:
+            return mrNoToAll;
+        case mbYesToAll:
+            return mrYesToAll;
+        case mbHelp:
+            return mrNone;
     }
     return mrNone;
 }
@@ -104,10 +115,16 @@ TModalResult MessageDlg(const std::string& msg, TMsgDlgType type, TMsgDlgButtons
     return DialogProvider().MessageDlg(msg, type, buttons);
 }
 
-void ShowMessage(const std::string& msg) { DialogProvider().ShowMessage(msg); }
+void ShowMessage(const std::string& msg) {
+    DialogProvider().ShowMessage(msg);
+}
 
-void MessageBeep(std::uint32_t type) { DialogProvider().MessageBeep(type); }
+void MessageBeep(std::uint32_t type) {
+    DialogProvider().MessageBeep(type);
+}
 
-bool TOpenDialog::Execute() { return DialogProvider().OpenFile(*this); }
+bool TOpenDialog::Execute() {
+    return DialogProvider().OpenFile(*this);
+}
 
 }  // namespace kro::platform

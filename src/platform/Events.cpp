@@ -39,8 +39,7 @@ TEventScript& TEventScript::MouseMove(std::int32_t x, std::int32_t y, TShiftStat
     return *this;
 }
 
-TEventScript& TEventScript::MouseUp(TMouseButton b, std::int32_t x, std::int32_t y,
-                                    TShiftState s) {
+TEventScript& TEventScript::MouseUp(TMouseButton b, std::int32_t x, std::int32_t y, TShiftState s) {
     (b == mbLeft ? left_ : b == mbRight ? right_ : middle_) = false;
     TQueuedEvent e = Make(TQueuedEvent::MouseUp);
     e.button = b;
@@ -72,9 +71,8 @@ TEventScript& TEventScript::DblClick(std::int32_t x, std::int32_t y, TShiftState
     return MouseUp(mbLeft, x, y, s);
 }
 
-TEventScript& TEventScript::Drag(TMouseButton b, std::int32_t x0, std::int32_t y0,
-                                 std::int32_t x1, std::int32_t y1, std::int32_t steps,
-                                 TShiftState s) {
+TEventScript& TEventScript::Drag(TMouseButton b, std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                                 std::int32_t y1, std::int32_t steps, TShiftState s) {
     if (steps < 1) steps = 1;
     MouseDown(b, x0, y0, s);
     for (std::int32_t i = 1; i <= steps; ++i)
@@ -132,6 +130,8 @@ TEventScript& TEventScript::Call(std::function<void()> fn) {
     return *this;
 }
 
-void TEventScript::Run() { Application().ProcessMessages(); }
+void TEventScript::Run() {
+    Application().ProcessMessages();
+}
 
 }  // namespace kro::platform

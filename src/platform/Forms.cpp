@@ -25,11 +25,21 @@ void TApplication::Deliver(TQueuedEvent& e) {
     TControl& c = *e.control;
     auto* w = dynamic_cast<TWinControl*>(&c);
     switch (e.kind) {
-        case TQueuedEvent::MouseDown: c.HandleMouseDown(e.button, e.shift, e.x, e.y, false); break;
-        case TQueuedEvent::MouseDblClick: c.HandleMouseDown(e.button, e.shift, e.x, e.y, true); break;
-        case TQueuedEvent::MouseMove: c.HandleMouseMove(e.shift, e.x, e.y); break;
-        case TQueuedEvent::MouseUp: c.HandleMouseUp(e.button, e.shift, e.x, e.y); break;
-        case TQueuedEvent::MouseLeave: c.HandleMouseLeave(); break;
+        case TQueuedEvent::MouseDown:
+            c.HandleMouseDown(e.button, e.shift, e.x, e.y, false);
+            break;
+        case TQueuedEvent::MouseDblClick:
+            c.HandleMouseDown(e.button, e.shift, e.x, e.y, true);
+            break;
+        case TQueuedEvent::MouseMove:
+            c.HandleMouseMove(e.shift, e.x, e.y);
+            break;
+        case TQueuedEvent::MouseUp:
+            c.HandleMouseUp(e.button, e.shift, e.x, e.y);
+            break;
+        case TQueuedEvent::MouseLeave:
+            c.HandleMouseLeave();
+            break;
         case TQueuedEvent::KeyDown:
             if (w) w->HandleKeyDown(e.key, e.shift);
             break;
@@ -39,7 +49,8 @@ void TApplication::Deliver(TQueuedEvent& e) {
         case TQueuedEvent::KeyPress:
             if (w) w->HandleKeyPress(e.ch);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -7,7 +7,9 @@
 
 namespace kro::platform {
 
-bool PtInRect(const TRect& r, const TPoint& p) { return r.Contains(p.X, p.Y); }
+bool PtInRect(const TRect& r, const TPoint& p) {
+    return r.Contains(p.X, p.Y);
+}
 
 bool IntersectRect(TRect& dst, const TRect& a, const TRect& b) {
     dst = {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),

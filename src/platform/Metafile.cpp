@@ -88,10 +88,18 @@ private:
 
 }  // namespace
 
-std::int32_t TMetafile::GetMMWidth() const { return PxToMM100(width_, inch_); }
-std::int32_t TMetafile::GetMMHeight() const { return PxToMM100(height_, inch_); }
-void TMetafile::SetMMWidth(std::int32_t v) { width_ = std::max(0, MM100ToPx(v, inch_)); }
-void TMetafile::SetMMHeight(std::int32_t v) { height_ = std::max(0, MM100ToPx(v, inch_)); }
+std::int32_t TMetafile::GetMMWidth() const {
+    return PxToMM100(width_, inch_);
+}
+std::int32_t TMetafile::GetMMHeight() const {
+    return PxToMM100(height_, inch_);
+}
+void TMetafile::SetMMWidth(std::int32_t v) {
+    width_ = std::max(0, MM100ToPx(v, inch_));
+}
+void TMetafile::SetMMHeight(std::int32_t v) {
+    height_ = std::max(0, MM100ToPx(v, inch_));
+}
 
 void TMetafile::LoadFromSvg(const std::string& svg, const std::string& name) {
     detail::EnsureGuiApplication();
@@ -179,7 +187,9 @@ TMetafileCanvas::TMetafileCanvas(TMetafile& metafile, std::int32_t frameWidthMM1
           frameHeightMM100 > 0 ? MM100ToPx(frameHeightMM100, 96) + 1 : 0)),
       metafile_(&metafile) {}
 
-TMetafileCanvas::~TMetafileCanvas() { Close(); }
+TMetafileCanvas::~TMetafileCanvas() {
+    Close();
+}
 
 void TMetafileCanvas::Close() {
     if (!metafile_) return;

@@ -26,14 +26,22 @@ public:
     std::int32_t Caps(std::int32_t index) const override {
         switch (index) {
             case ASPECTX:
-            case ASPECTY: return dpi;
-            case ASPECTXY: return static_cast<std::int32_t>(std::lround(dpi * std::sqrt(2.0)));
-            case PHYSICALWIDTH: return physW;
-            case PHYSICALHEIGHT: return physH;
-            case PHYSICALOFFSETX: return offX;
-            case PHYSICALOFFSETY: return offY;
-            case BITSPIXEL: return 24;
-            default: return Surface::Caps(index);
+            case ASPECTY:
+                return dpi;
+            case ASPECTXY:
+                return static_cast<std::int32_t>(std::lround(dpi * std::sqrt(2.0)));
+            case PHYSICALWIDTH:
+                return physW;
+            case PHYSICALHEIGHT:
+                return physH;
+            case PHYSICALOFFSETX:
+                return offX;
+            case PHYSICALOFFSETY:
+                return offY;
+            case BITSPIXEL:
+                return 24;
+            default:
+                return Surface::Caps(index);
         }
     }
     QPainter* painter = nullptr;
@@ -146,9 +154,10 @@ void TPrinter::BeginDoc() {
         job->printer->setDocName(QString::fromStdString(Title));
     }
     if (!job->painter.begin(job->Device()))
-        throw EPrinter("Cannot start printing to \"" +
-                       (printerIndex_ < 0 ? fileName_ : Printers()[static_cast<std::size_t>(printerIndex_)]) +
-                       "\"");
+        throw EPrinter(
+            "Cannot start printing to \"" +
+            (printerIndex_ < 0 ? fileName_ : Printers()[static_cast<std::size_t>(printerIndex_)]) +
+            "\"");
     auto& s = static_cast<PrinterSurface&>(canvas_->GetSurface());
     QPagedPaintDevice* dev = job->Device();
     s.painter = &job->painter;

@@ -23,11 +23,16 @@ constexpr Pattern kDashDotDot{24, {9, 3, 3, 3, 3, 3}, 6};
 
 const Pattern* PatternOf(TPenStyle s) {
     switch (s) {
-        case psDash: return &kDash;
-        case psDot: return &kDot;
-        case psDashDot: return &kDashDot;
-        case psDashDotDot: return &kDashDotDot;
-        default: return nullptr;
+        case psDash:
+            return &kDash;
+        case psDot:
+            return &kDot;
+        case psDashDot:
+            return &kDashDot;
+        case psDashDotDot:
+            return &kDashDotDot;
+        default:
+            return nullptr;
     }
 }
 
@@ -48,21 +53,28 @@ bool HatchOn(TBrushStyle s, std::int64_t x, std::int64_t y) {
     const bool h = hy == 0, v = hx == 0;
     const bool f = ((hx - hy) & 7u) == 0, b = ((hx + hy) & 7u) == 7;
     switch (s) {
-        case bsHorizontal: return h;
-        case bsVertical: return v;
-        case bsFDiagonal: return f;
-        case bsBDiagonal: return b;
-        case bsCross: return h || v;
-        case bsDiagCross: return f || b;
-        default: return true;
+        case bsHorizontal:
+            return h;
+        case bsVertical:
+            return v;
+        case bsFDiagonal:
+            return f;
+        case bsBDiagonal:
+            return b;
+        case bsCross:
+            return h || v;
+        case bsDiagCross:
+            return f || b;
+        default:
+            return true;
     }
 }
 
 // The walk of one segment: calls plot(pixel pointer, step index) for every
 // pixel of the clipped part, in order.
 template <typename Plot>
-void Walk(const RasterTarget& t, std::int64_t x0, std::int64_t y0, std::int64_t x1,
-          std::int64_t y1, Plot&& plot) {
+void Walk(const RasterTarget& t, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+          Plot&& plot) {
     const std::int64_t dx = x1 - x0, dy = y1 - y0;
     if (dx == 0 && dy == 0) return;
     const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
@@ -102,7 +114,10 @@ void Walk(const RasterTarget& t, std::int64_t x0, std::int64_t y0, std::int64_t 
         std::int64_t a = ia, b = ib + 1;
         while (a < b) {
             const std::int64_t mid = a + (b - a) / 2;
-            if (off(mid) < lo) a = mid + 1; else b = mid;
+            if (off(mid) < lo)
+                a = mid + 1;
+            else
+                b = mid;
         }
         ia = a;
     }
@@ -111,7 +126,10 @@ void Walk(const RasterTarget& t, std::int64_t x0, std::int64_t y0, std::int64_t 
         std::int64_t a = ia - 1, b = ib;
         while (a < b) {
             const std::int64_t mid = b - (b - a) / 2;
-            if (off(mid) > hi) b = mid - 1; else a = mid;
+            if (off(mid) > hi)
+                b = mid - 1;
+            else
+                a = mid;
         }
         ib = a;
     }
@@ -142,22 +160,54 @@ void Walk(const RasterTarget& t, std::int64_t x0, std::int64_t y0, std::int64_t 
 std::uint32_t Rop3(TCopyMode mode, std::uint32_t s, std::uint32_t d, std::uint32_t p) {
     std::uint32_t r;
     switch (mode) {
-        case cmSrcCopy: r = s; break;
-        case cmSrcAnd: r = s & d; break;
-        case cmSrcPaint: r = s | d; break;
-        case cmSrcInvert: r = s ^ d; break;
-        case cmSrcErase: r = s & ~d; break;
-        case cmNotSrcCopy: r = ~s; break;
-        case cmNotSrcErase: r = ~(s | d); break;
-        case cmMergeCopy: r = s & p; break;
-        case cmMergePaint: r = ~s | d; break;
-        case cmPatCopy: r = p; break;
-        case cmPatPaint: r = p | ~s | d; break;
-        case cmPatInvert: r = p ^ d; break;
-        case cmDstInvert: r = ~d; break;
-        case cmBlackness: r = 0; break;
-        case cmWhiteness: r = 0xFFFFFFu; break;
-        default: r = s; break;
+        case cmSrcCopy:
+            r = s;
+            break;
+        case cmSrcAnd:
+            r = s & d;
+            break;
+        case cmSrcPaint:
+            r = s | d;
+            break;
+        case cmSrcInvert:
+            r = s ^ d;
+            break;
+        case cmSrcErase:
+            r = s & ~d;
+            break;
+        case cmNotSrcCopy:
+            r = ~s;
+            break;
+        case cmNotSrcErase:
+            r = ~(s | d);
+            break;
+        case cmMergeCopy:
+            r = s & p;
+            break;
+        case cmMergePaint:
+            r = ~s | d;
+            break;
+        case cmPatCopy:
+            r = p;
+            break;
+        case cmPatPaint:
+            r = p | ~s | d;
+            break;
+        case cmPatInvert:
+            r = p ^ d;
+            break;
+        case cmDstInvert:
+            r = ~d;
+            break;
+        case cmBlackness:
+            r = 0;
+            break;
+        case cmWhiteness:
+            r = 0xFFFFFFu;
+            break;
+        default:
+            r = s;
+            break;
     }
     return r | 0xFF000000u;
 }
@@ -167,7 +217,8 @@ void DrawLine(const RasterTarget& t, std::int64_t x0, std::int64_t y0, std::int6
     const std::int64_t n = std::max(x1 > x0 ? x1 - x0 : x0 - x1, y1 > y0 ? y1 - y0 : y0 - y1);
     const Pattern* pat = PatternOf(pen.style);
     const std::int32_t start = styleCounter;
-    if (pat) styleCounter = static_cast<std::int32_t>((styleCounter + n % pat->period) % pat->period);
+    if (pat)
+        styleCounter = static_cast<std::int32_t>((styleCounter + n % pat->period) % pat->period);
     if (t.Empty() || pen.mode == pmNop) return;
     const std::uint32_t c = pen.color;
     if (!pat) {
@@ -220,8 +271,8 @@ void FillSpan(const RasterTarget& t, std::int64_t y, std::int64_t xl, std::int64
         if (HatchOn(f.style, x, y)) row[x] = Rop2(f.mode, f.color, row[x]);
 }
 
-void FillBox(const RasterTarget& t, std::int64_t l, std::int64_t tp, std::int64_t r,
-             std::int64_t b, const FillStyle& f) {
+void FillBox(const RasterTarget& t, std::int64_t l, std::int64_t tp, std::int64_t r, std::int64_t b,
+             const FillStyle& f) {
     tp = std::max(tp, t.clipT);
     b = std::min(b, t.clipB);
     for (std::int64_t y = tp; y < b; ++y) FillSpan(t, y, l, r - 1, f);
@@ -250,7 +301,8 @@ void FillPolygon(const RasterTarget& t, const std::vector<std::vector<DPoint>>& 
     const double lowRow = std::max(std::ceil(minY - 0.5), static_cast<double>(t.clipT));
     const double highRow = std::min(std::ceil(maxY - 0.5) - 1, static_cast<double>(t.clipB - 1));
     if (lowRow > highRow) return;
-    const double guardL = static_cast<double>(t.clipL) - 2, guardR = static_cast<double>(t.clipR) + 2;
+    const double guardL = static_cast<double>(t.clipL) - 2,
+                 guardR = static_cast<double>(t.clipR) + 2;
     std::vector<std::pair<double, int>> xs;
     for (auto y = static_cast<std::int64_t>(lowRow); y <= static_cast<std::int64_t>(highRow); ++y) {
         const double yc = static_cast<double>(y) + 0.5;

@@ -26,23 +26,57 @@ struct RasterTarget {
 inline std::uint32_t Rop2(TPenMode mode, std::uint32_t p, std::uint32_t d) {
     std::uint32_t r;
     switch (mode) {
-        case pmBlack: r = 0; break;
-        case pmWhite: r = 0xFFFFFFu; break;
-        case pmNop: r = d; break;
-        case pmNot: r = ~d; break;
-        case pmCopy: r = p; break;
-        case pmNotCopy: r = ~p; break;
-        case pmMergePenNot: r = p | ~d; break;
-        case pmMaskPenNot: r = p & ~d; break;
-        case pmMergeNotPen: r = ~p | d; break;
-        case pmMaskNotPen: r = ~p & d; break;
-        case pmMerge: r = p | d; break;
-        case pmNotMerge: r = ~(p | d); break;
-        case pmMask: r = p & d; break;
-        case pmNotMask: r = ~(p & d); break;
-        case pmXor: r = p ^ d; break;
-        case pmNotXor: r = ~(p ^ d); break;
-        default: r = p; break;
+        case pmBlack:
+            r = 0;
+            break;
+        case pmWhite:
+            r = 0xFFFFFFu;
+            break;
+        case pmNop:
+            r = d;
+            break;
+        case pmNot:
+            r = ~d;
+            break;
+        case pmCopy:
+            r = p;
+            break;
+        case pmNotCopy:
+            r = ~p;
+            break;
+        case pmMergePenNot:
+            r = p | ~d;
+            break;
+        case pmMaskPenNot:
+            r = p & ~d;
+            break;
+        case pmMergeNotPen:
+            r = ~p | d;
+            break;
+        case pmMaskNotPen:
+            r = ~p & d;
+            break;
+        case pmMerge:
+            r = p | d;
+            break;
+        case pmNotMerge:
+            r = ~(p | d);
+            break;
+        case pmMask:
+            r = p & d;
+            break;
+        case pmNotMask:
+            r = ~(p & d);
+            break;
+        case pmXor:
+            r = p ^ d;
+            break;
+        case pmNotXor:
+            r = ~(p ^ d);
+            break;
+        default:
+            r = p;
+            break;
     }
     return r | 0xFF000000u;
 }
@@ -138,8 +172,8 @@ struct FillStyle {
 // Pixels xl..xr (inclusive) of row y.
 void FillSpan(const RasterTarget& t, std::int64_t y, std::int64_t xl, std::int64_t xr,
               const FillStyle& f);
-void FillBox(const RasterTarget& t, std::int64_t l, std::int64_t tp, std::int64_t r,
-             std::int64_t b, const FillStyle& f);  // exclusive right/bottom
+void FillBox(const RasterTarget& t, std::int64_t l, std::int64_t tp, std::int64_t r, std::int64_t b,
+             const FillStyle& f);  // exclusive right/bottom
 
 struct DPoint {
     double x, y;

@@ -17,19 +17,31 @@ std::int32_t Surface::Caps(std::int32_t index) const {
         return static_cast<std::int32_t>(std::lround(px * 25.4 / dpi));
     };
     switch (index) {
-        case HORZSIZE: return mm(Width(), DpiX());
-        case VERTSIZE: return mm(Height(), DpiY());
-        case HORZRES: return Width();
-        case VERTRES: return Height();
-        case BITSPIXEL: return 32;
-        case PLANES: return 1;
+        case HORZSIZE:
+            return mm(Width(), DpiX());
+        case VERTSIZE:
+            return mm(Height(), DpiY());
+        case HORZRES:
+            return Width();
+        case VERTRES:
+            return Height();
+        case BITSPIXEL:
+            return 32;
+        case PLANES:
+            return 1;
         // Square pixels, in the proportions a display reports them.
-        case ASPECTX: return 36;
-        case ASPECTY: return 36;
-        case ASPECTXY: return 51;
-        case LOGPIXELSX: return DpiX();
-        case LOGPIXELSY: return DpiY();
-        default: return 0;
+        case ASPECTX:
+            return 36;
+        case ASPECTY:
+            return 36;
+        case ASPECTXY:
+            return 51;
+        case LOGPIXELSX:
+            return DpiX();
+        case LOGPIXELSY:
+            return DpiY();
+        default:
+            return 0;
     }
 }
 

@@ -105,11 +105,14 @@ std::string ToAnsi(const QString& s);
 inline std::uint32_t ToPixel(TColor c) {
     const TColor rgb = c >= 0 && c <= 0xFFFFFF ? c : ColorToRGB(c);  // plain colours inline
     return 0xFF000000u | (static_cast<std::uint32_t>(rgb & 0xFF) << 16) |
-           (static_cast<std::uint32_t>(rgb) & 0xFF00u) | ((static_cast<std::uint32_t>(rgb) >> 16) & 0xFF);
+           (static_cast<std::uint32_t>(rgb) & 0xFF00u) |
+           ((static_cast<std::uint32_t>(rgb) >> 16) & 0xFF);
 }
 inline TColor FromPixel(std::uint32_t p) {
     return static_cast<TColor>(((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16));
 }
-inline QColor ToQColor(TColor c) { return QColor::fromRgb(ToPixel(c)); }
+inline QColor ToQColor(TColor c) {
+    return QColor::fromRgb(ToPixel(c));
+}
 
 }  // namespace kro::platform::detail

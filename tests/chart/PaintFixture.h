@@ -18,7 +18,7 @@ constexpr TColor kRed = platform::clRed, kGreen = platform::clLime, kBlue = plat
                  kBlack = platform::clBlack;
 
 class TPixelChart : public TDUreza {
-  public:
+public:
     TPixelChart() {
         // No scales: these pictures show the data area and the face alone.
         SetXLabType(ftNoScales);
@@ -42,7 +42,7 @@ struct TCountingChart : TPixelChart {
 };
 
 class ChartPaint : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { platform::ScriptedDialogs().Clear(); }
 };
 

@@ -101,11 +101,12 @@ TEST_F(DUrezaControl, SharingReportsItsThreeConflicts) {
     for (int i = 1; i <= 4; ++i) c[i].SetUseDataOf(&c[0]);
     c[5].SetUseDataOf(&c[0]);
     c[0].SetUseDataOf(&c[5]);
-    EXPECT_EQ(Messages(), (std::vector<std::string>{
-                              "DUreza: Cannot share data with myself",
-                              "DUreza: Max. number of data shares exceeded",
-                              "DUreza: Cannot use foreign data. Other DUrezas are using my own data.",
-                          }));
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{
+                  "DUreza: Cannot share data with myself",
+                  "DUreza: Max. number of data shares exceeded",
+                  "DUreza: Cannot use foreign data. Other DUrezas are using my own data.",
+              }));
     EXPECT_EQ(c[5].GetUseDataOf(), nullptr);
     EXPECT_EQ(c[0].GetUseDataOf(), nullptr);
     EXPECT_EQ(c[0].GetSharerCount(), 4);
@@ -338,7 +339,6 @@ TEST_F(DUrezaControl, SizeIsHeldAboveTheRims) {
     c.SetBounds(0, 0, 240, 160);  // area 181 x 113
     EXPECT_DOUBLE_EQ(static_cast<double>(c.GetRangeHiY()), 113);
 }
-
 
 // Pointers kept past ClearGraf point into freed blocks: the chart's readers
 // refuse them unread (ASan would report a read). Points that are all NaN

@@ -78,7 +78,9 @@ TEST(DUrezaItemList, AddersStoreKindAttributesAndValues) {
              EXPECT_TRUE(t.Transparent());
          }},
         {"RectFrame",
-         [&](TItemList& l) { return AddRectFrame(l, a, 1, 2, 3, 4, rbEngraved, 0x111111, 0x222222); },
+         [&](TItemList& l) {
+             return AddRectFrame(l, a, 1, 2, 3, 4, rbEngraved, 0x111111, 0x222222);
+         },
          tkRectFrame,
          [](const TDrawCan& t) {
              EXPECT_EQ(t.X2(), 3);
@@ -132,8 +134,10 @@ TEST(DUrezaItemList, AddersStoreKindAttributesAndValues) {
 TEST(DUrezaItemList, Bar3DAngleAndTextLengthAreLimited) {
     TItemList l;
     TItemAttrs a;
-    const std::array<std::pair<int, int>, 5> angles{{{-5, 0}, {0, 0}, {90, 90}, {180, 180}, {200, 180}}};
-    for (auto [in, stored] : angles) EXPECT_EQ(AddBar3D(l, a, 0, 0, 1, 1, 5, in)->Angle(), stored) << in;
+    const std::array<std::pair<int, int>, 5> angles{
+        {{-5, 0}, {0, 0}, {90, 90}, {180, 180}, {200, 180}}};
+    for (auto [in, stored] : angles)
+        EXPECT_EQ(AddBar3D(l, a, 0, 0, 1, 1, 5, in)->Angle(), stored) << in;
     EXPECT_EQ(AddText(l, a, 0, 0, 8, "12345678901234567890")->Text(), "123456789012345");
     EXPECT_EQ(AddText(l, a, 0, 0, 8, "")->Text(), "");
 }
@@ -241,7 +245,7 @@ TEST(DUrezaItemList, RemovalOfAnythingNotInTheListIsIgnored) {
 
     EXPECT_FALSE(l.Remove(foreign));
     EXPECT_FALSE(l.Remove(&copy));
-    EXPECT_FALSE(l.Remove(gone));  // already freed
+    EXPECT_FALSE(l.Remove(gone));      // already freed
     EXPECT_FALSE(l.Remove(l.Last()));  // the tail ends every list
     EXPECT_FALSE(l.Remove(nullptr));
     EXPECT_EQ(l.Size(), 1u);

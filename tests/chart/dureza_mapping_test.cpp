@@ -15,10 +15,19 @@ TEST(DUrezaPixel, ClampsThenRoundsTiesToEven) {
         long double in;
         std::int32_t out;
     } cases[] = {
-        {0.5L, 0},          {1.5L, 2},          {2.5L, 2},           {-0.5L, 0},
-        {-1.5L, -2},        {-2.5L, -2},        {2.4999L, 2},        {-2.5001L, -3},
-        {2147483646.5L, 2147483646},            {2147483647.4L, 2147483647},
-        {1e30L, 2147483647}, {-1e30L, -2147483647}, {-2147483648.0L, -2147483647},
+        {0.5L, 0},
+        {1.5L, 2},
+        {2.5L, 2},
+        {-0.5L, 0},
+        {-1.5L, -2},
+        {-2.5L, -2},
+        {2.4999L, 2},
+        {-2.5001L, -3},
+        {2147483646.5L, 2147483646},
+        {2147483647.4L, 2147483647},
+        {1e30L, 2147483647},
+        {-1e30L, -2147483647},
+        {-2147483648.0L, -2147483647},
         {std::numeric_limits<long double>::infinity(), 2147483647},
         {std::numeric_limits<long double>::quiet_NaN(), -2147483647},
     };
@@ -34,7 +43,7 @@ TEST(DUrezaMapping, DefaultFrameMapsRangeOntoDataArea) {
     EXPECT_EQ(py, 128);  // LoY on the bottom pixel
     R2M(m, 10, 10, px, py);
     EXPECT_EQ(px, 230);
-    EXPECT_EQ(py, 16);   // HiY on the top rim
+    EXPECT_EQ(py, 16);  // HiY on the top rim
     R2M(m, 1e300, -1e300, px, py);
     EXPECT_EQ(px, 2147483647);
     EXPECT_EQ(py, 2147483647);
@@ -48,7 +57,8 @@ TEST(DUrezaMapping, DefaultFrameMapsRangeOntoDataArea) {
 TEST(DUrezaMapping, PixelToWorldInvertsWorldToPixel) {
     TChartFrame f;
     f.ShadowWidth = 4;
-    const TRange ranges[] = {{0, 0, 10, 10}, {-3, 5, 7, -20}, {1, 1e-3, 1e4, 1e3}, {1e4, 1e3, 1, 1e-3}};
+    const TRange ranges[] = {
+        {0, 0, 10, 10}, {-3, 5, 7, -20}, {1, 1e-3, 1e4, 1e3}, {1e4, 1e3, 1, 1e-3}};
     for (bool lg : {false, true}) {
         for (const TRange& r : ranges) {
             if (!lg && r.LoX == 1) continue;
@@ -88,7 +98,7 @@ TEST(DUrezaMapping, LogAxisCutsAtTheFloor) {
 // pixels map back to the middle of the range, never to inf or NaN.
 TEST(DUrezaMapping, DegenerateAreaAndRangeDoNotDivideByZero) {
     TChartFrame tiny;
-    tiny.Width = 40;   // narrower than the rims
+    tiny.Width = 40;  // narrower than the rims
     tiny.Height = 30;
     TChartFrame normal;
     struct Case {

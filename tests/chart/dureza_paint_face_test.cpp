@@ -174,7 +174,7 @@ TEST_F(ChartPaint, SettersRepaintOnlyWithAutoRedraw) {
 }
 
 class BackgroundImage : public ChartPaint {
-  protected:
+protected:
     kro::test::TempDir dir;
     std::string Picture(TColor colour, const char* name = "bg.bmp") {
         platform::TBitmap b = kro::test::Filled(4, 4, colour);
@@ -193,8 +193,8 @@ TEST_F(BackgroundImage, IsReadOncePerName) {
     EXPECT_EQ(c.DataPixel(90, 56), kGreen);  // stretched over the area
     Picture(kBlue);                          // the file changes ...
     c.Repaint();
-    c.BackGroundImg().SetName(path);         // ... the same name is set again ...
-    c.BackGroundImg().SetFillMode(bfSimple);  // ... and another fill chosen:
+    c.BackGroundImg().SetName(path);                // ... the same name is set again ...
+    c.BackGroundImg().SetFillMode(bfSimple);        // ... and another fill chosen:
     EXPECT_EQ(c.DataBmp().GetPixel(1, 1), kGreen);  // the picture held is used
     EXPECT_EQ(c.DataBmp().GetPixel(5, 5), kYellow);
     c.BackGroundImg().SetName(Picture(kRed, "other.bmp"));  // a new name is read

@@ -29,9 +29,7 @@ std::vector<TRefItem> RandomItems(double loX, double hiX, double loY, double hiY
     std::uniform_real_distribution<double> u(-0.2, 1.2), d(-0.01, 0.01), unit(0, 1);
     const TColor colours[] = {kRed, kGreen, kBlue, kYellow, 0x123456};
     auto X = [&](double t) { return loX + t * (hiX - loX); };
-    auto Y = [&](double t) {
-        return logY ? loY * std::pow(hiY / loY, t) : loY + t * (hiY - loY);
-    };
+    auto Y = [&](double t) { return logY ? loY * std::pow(hiY / loY, t) : loY + t * (hiY - loY); };
     std::vector<TRefItem> items;
     for (int s = 0; s < 12; ++s) {
         double tx = u(rng), ty = u(rng);
@@ -49,13 +47,11 @@ std::vector<TRefItem> RandomItems(double loX, double hiX, double loY, double hiY
     for (int i = 0; i < 600; ++i) {
         const double tx = u(rng), ty = u(rng);
         const double w = i % 7 == 0 ? 0 : d(rng);  // some on one pixel
-        items.push_back({TRefItem::Line, X(tx), Y(ty), X(tx + w), Y(ty + w * 3),
-                         colours[i % 5]});
+        items.push_back({TRefItem::Line, X(tx), Y(ty), X(tx + w), Y(ty + w * 3), colours[i % 5]});
     }
     for (int i = 0; i < 900; ++i) {
         const auto mark = static_cast<std::uint8_t>(i % 30 < 26 ? i % 30 : 40 + i % 8);
-        items.push_back(
-            {TRefItem::Mark, X(u(rng)), Y(u(rng)), 0, 0, colours[i % 5], mark});
+        items.push_back({TRefItem::Mark, X(u(rng)), Y(u(rng)), 0, 0, colours[i % 5], mark});
     }
     return items;
 }
@@ -64,10 +60,18 @@ void AddItems(TDUreza& c, const std::vector<TRefItem>& items) {
     for (const TRefItem& it : items) {
         c.SetDataColor(it.color);
         switch (it.kind) {
-            case TRefItem::Move: c.MoveTo(it.x, it.y); break;
-            case TRefItem::LineTo: c.DrawTo(it.x, it.y); break;
-            case TRefItem::Line: c.Line(it.x, it.y, it.x2, it.y2); break;
-            case TRefItem::Mark: c.MarkAt(it.x, it.y, it.mark); break;
+            case TRefItem::Move:
+                c.MoveTo(it.x, it.y);
+                break;
+            case TRefItem::LineTo:
+                c.DrawTo(it.x, it.y);
+                break;
+            case TRefItem::Line:
+                c.Line(it.x, it.y, it.x2, it.y2);
+                break;
+            case TRefItem::Mark:
+                c.MarkAt(it.x, it.y, it.mark);
+                break;
         }
     }
 }
@@ -89,8 +93,12 @@ TBitmap Reference(TDUreza& c, const std::vector<TRefItem>& items) {
         const platform::TPoint p = px(it.x, it.y);
         cv.Pen().SetColor(it.color);
         switch (it.kind) {
-            case TRefItem::Move: cv.MoveTo(p.X, p.Y); break;
-            case TRefItem::LineTo: cv.LineTo(p.X, p.Y); break;
+            case TRefItem::Move:
+                cv.MoveTo(p.X, p.Y);
+                break;
+            case TRefItem::LineTo:
+                cv.LineTo(p.X, p.Y);
+                break;
             case TRefItem::Line: {
                 const platform::TPoint q = px(it.x2, it.y2);
                 if (p == q) {

@@ -136,11 +136,11 @@ TEST_F(ChartPaint, CrossHairsOnTheEdgesAreLeftOut) {
         bool horizontal, vertical;
         int shadow = 0;
     } cases[] = {
-        {90, 112, false, true},  // on the top edge
-        {0, 56, true, false},    // on the left edge
-        {90, 1, true, true},     // one row above the bottom edge
-        {90, 0, false, true},    // on the bottom edge
-        {90, -3, false, true, 6},  // in the shadow below the data area
+        {90, 112, false, true},     // on the top edge
+        {0, 56, true, false},       // on the left edge
+        {90, 1, true, true},        // one row above the bottom edge
+        {90, 0, false, true},       // on the bottom edge
+        {90, -3, false, true, 6},   // in the shadow below the data area
         {183, 56, true, false, 6},  // in the shadow right of it
     };
     for (const Case& k : cases) {

@@ -113,7 +113,7 @@ TEST(DUrezaRange, LogAxisRefusesValuesWithoutLogarithm) {
 TEST(DUrezaRange, MinimumRangeWidensAboutTheCentre) {
     TChartScaling s;
     s.SetRange(4, 0, 6, 1);
-    s.SetMinRngX(0);      // ignored
+    s.SetMinRngX(0);       // ignored
     s.SetMinRngX(1e-101);  // ignored
     EXPECT_EQ(s.MinRangeX(), 1e-10);
     s.SetMinRngX(10);

@@ -25,7 +25,7 @@ using platform::TRect;
 
 // Reaches the protected scale drawing and counts the paints the chart asks for.
 class TScaleChart : public TDUreza {
-  public:
+public:
     int paints = 0;
     TScaleChart() { SetAutoRedraw(false); }
 
@@ -62,7 +62,7 @@ class TScaleChart : public TDUreza {
         return py;
     }
 
-  protected:
+protected:
     void Paint() override {
         ++paints;
         TDUreza::Paint();

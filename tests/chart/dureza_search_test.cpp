@@ -15,13 +15,14 @@ TEST(DUrezaKindFilter, MatchesAsDocumented) {
         ItemType filter, kind;
         bool match;
     } cases[] = {
-        {tkEverything, tkMoveTo, true},  {tkEverything, tkText, true},
-        {tkNotMoveTo, tkMoveTo, false},  {tkNotMoveTo, tkLineto, true},
+        {tkEverything, tkMoveTo, true},    {tkEverything, tkText, true},
+        {tkNotMoveTo, tkMoveTo, false},    {tkNotMoveTo, tkLineto, true},
         {tkNotMoveTo, tkMoveRelPix, true}, {tkLine, tkLine, true},
-        {tkLine, tkLineto, false},       {tkMoveTo, tkMoveTo, true},
+        {tkLine, tkLineto, false},         {tkMoveTo, tkMoveTo, true},
         {tkNone, tkMarkAt, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(MatchesKind(c.filter, c.kind), c.match) << int(c.filter) << "/" << int(c.kind);
+    for (const Case& c : cases)
+        EXPECT_EQ(MatchesKind(c.filter, c.kind), c.match) << int(c.filter) << "/" << int(c.kind);
 }
 
 class DUrezaListFixture : public ::testing::Test {
@@ -53,7 +54,7 @@ TEST_F(DUrezaListFixture, TiesGoByListOrderAfterRecordsAreReused) {
     PDrawCan gone = AddMarkAt(l, a, 0, 0, 1);
     PDrawCan b = AddMarkAt(l, a, 2, 0, 1);
     l.Remove(gone);
-    AddMarkAt(l, a, 5, 5, 1);   // the new tail takes gone's memory ...
+    AddMarkAt(l, a, 5, 5, 1);                // the new tail takes gone's memory ...
     PDrawCan c = AddMarkAt(l, a, -2, 0, 1);  // ... and becomes this item
     ASSERT_LT(c, b);
     double d;
@@ -84,7 +85,7 @@ TEST_F(DUrezaListFixture, NearestRealCountsOnlyDistancesBelowTheSearchLimit) {
 TEST_F(DUrezaListFixture, NearestScreenMeasuresClampedPixelsInFloatingPoint) {
     TChartFrame f;  // 240 x 160, data area x 50..230 for range 0..10
     TMapping m = ComputeMapping(f, TRange{0, 0, 10, 10}, false, false);
-    PDrawCan far = AddMarkAt(l, a, -1e30, 5, 1);  // pixel -2147483647
+    PDrawCan far = AddMarkAt(l, a, -1e30, 5, 1);   // pixel -2147483647
     PDrawCan nearer = AddMarkAt(l, a, 2e7, 5, 1);  // about 3.6e8 pixels away
     double d = 0;
     EXPECT_EQ(FindNearestItemScreen(l, m, 0, 5, tkEverything, 255, d), nearer);
@@ -153,7 +154,7 @@ TEST_F(DUrezaListFixture, ScalingTransformsPointsAndKeepsEllipseSize) {
     EXPECT_EQ(line->Y2(), 1);
     EXPECT_EQ(mark->MarkType(), 7);  // no second pair to touch
     EXPECT_EQ(ell->X, 12);
-    EXPECT_EQ(ell->X2(), 6);   // half axes scale, they do not shift
+    EXPECT_EQ(ell->X2(), 6);  // half axes scale, they do not shift
     EXPECT_EQ(ell->Y2(), -4);
     ScaleSelectedItems(l, 1, 1, 1, 1, 2);
     EXPECT_EQ(bar->X, 13);
@@ -165,7 +166,7 @@ TEST_F(DUrezaListFixture, ScalingTransformsPointsAndKeepsEllipseSize) {
 TEST_F(DUrezaListFixture, FindMinMaxUsesTheOpenWindow) {
     AddMarkAt(l, a, 5, 5, 0);
     AddLine(l, a, 2, 3, 8, 7);
-    AddMarkAt(l, a, 10, 5, 0);        // on the border: ignored
+    AddMarkAt(l, a, 10, 5, 0);         // on the border: ignored
     AddMoveToRelPix(l, a, 1, 1);       // pixel offsets are no world points
     AddEllipse(l, a, 5, 5, 100, 100);  // only its centre counts
     double mnx, mny, mxx, mxy;

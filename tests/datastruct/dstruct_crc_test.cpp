@@ -91,7 +91,7 @@ namespace {
 // the default (carry-less folding where the CPU has it) and the table
 // routine alone.
 class Crc32Routine : public testing::TestWithParam<bool> {
-  protected:
+protected:
     void SetUp() override { kro::DStruct::detail::SetCrc32CarrylessEnabled(GetParam()); }
     void TearDown() override { kro::DStruct::detail::SetCrc32CarrylessEnabled(true); }
 };

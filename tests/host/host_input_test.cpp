@@ -93,9 +93,9 @@ TEST(WindowHost, ForwardsQtInputToTheControl) {
     // A click comes before its button-up and a double click before its
     // button-down, as the control base orders them.
     const std::vector<std::string> expected{
-        "down 0 L 10,12",   "move L 30,20",     "click",       "up 0 30,20",
-        "dblclick",         "down 0 L 5,6",     "up 0 5,6",    "keydown 16 shift",
-        "keydown 65 shift", "keypress 65",      "keydown 69",  "keypress 101",
+        "down 0 L 10,12",   "move L 30,20", "click",      "up 0 30,20",
+        "dblclick",         "down 0 L 5,6", "up 0 5,6",   "keydown 16 shift",
+        "keydown 65 shift", "keypress 65",  "keydown 69", "keypress 101",
         "keypress 128"};
     // Qt may add hover moves of its own; the rest must come in this order.
     std::vector<std::string> got;

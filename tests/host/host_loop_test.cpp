@@ -101,9 +101,8 @@ TEST(WindowHostLoop, ScreenCursorReachesEveryHostedControl) {
         top->close();
     });
     kro::host::ShowControls({&a, &b}, "cursor", 20000);
-    const std::vector<Qt::CursorShape> expected{Qt::CrossCursor, Qt::ArrowCursor,
-                                                Qt::WaitCursor,  Qt::WaitCursor,
-                                                Qt::CrossCursor, Qt::ArrowCursor};
+    const std::vector<Qt::CursorShape> expected{Qt::CrossCursor, Qt::ArrowCursor, Qt::WaitCursor,
+                                                Qt::WaitCursor,  Qt::CrossCursor, Qt::ArrowCursor};
     EXPECT_EQ(shapes, expected);
 }
 
@@ -134,9 +133,8 @@ TEST(WindowHostLoop, KeysReachTheFocusedControlWithTheirVirtualCodes) {
     std::vector<std::uint16_t> got;
     for (std::uint16_t k : c.keys)
         if (k != VK_SHIFT) got.push_back(k);
-    const std::vector<std::uint16_t> expected{VK_TAB,        VK_TAB,       VK_OEM_PLUS,
-                                              VK_OEM_MINUS,  VK_OEM_PERIOD, VK_OEM_COMMA,
-                                              VK_ADD,        VK_SUBTRACT,  VK_DECIMAL,
-                                              VK_NUMPAD7};
+    const std::vector<std::uint16_t> expected{
+        VK_TAB,       VK_TAB, VK_OEM_PLUS, VK_OEM_MINUS, VK_OEM_PERIOD,
+        VK_OEM_COMMA, VK_ADD, VK_SUBTRACT, VK_DECIMAL,   VK_NUMPAD7};
     EXPECT_EQ(got, expected);
 }

@@ -15,7 +15,7 @@ namespace {
 
 // Saves and restores the host-owned progress globals around each test.
 class ProgressFixture : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         savedStat_ = M::ProcStat;
         savedProc_ = M::MathFeedBackProc;
@@ -33,7 +33,7 @@ class ProgressFixture : public ::testing::Test {
     }
     static void record(std::int32_t v) { reported().push_back(v); }
 
-  private:
+private:
     std::int32_t savedStat_ = 0;
     M::TMathFeedBackProc savedProc_ = nullptr;
 };

@@ -45,7 +45,7 @@ NewFunction NextOperatorNew() {
 // Fails the k-th operator new request made while it is alive (and only that
 // one).
 class FailingAllocation {
-  public:
+public:
     explicit FailingAllocation(int k) {
         fired = false;
         countdown = k;

@@ -46,8 +46,8 @@ TEST(VectorStats, MeanVarIsTheSampleVarianceAndOneBelowThreeValues) {
     }
     // Data with a NaN or an infinity has no variance: NaN, never 0 (which
     // would pass for constant data).
-    for (const std::vector<double>& xs : {std::vector<double>{1, NAN, 3},
-                                          std::vector<double>{1, INFINITY, 3}}) {
+    for (const std::vector<double>& xs :
+         {std::vector<double>{1, NAN, 3}, std::vector<double>{1, INFINITY, 3}}) {
         TVector v(1);
         Set(v, xs);
         double mean = 0, var = 0;

@@ -24,7 +24,8 @@ TBitmap Sample() {
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string Le32(std::uint32_t v) {
@@ -36,8 +37,8 @@ std::string Le32(std::uint32_t v) {
 std::string BmpHeader(std::int32_t w, std::int32_t h, std::uint32_t dataBytes) {
     std::string s = "BM" + Le32(54 + dataBytes) + Le32(0) + Le32(54) + Le32(40) +
                     Le32(static_cast<std::uint32_t>(w)) + Le32(static_cast<std::uint32_t>(h));
-    s += std::string("\x01\x00\x18\x00", 4) + Le32(0) + Le32(dataBytes) + Le32(2835) +
-         Le32(2835) + Le32(0) + Le32(0);
+    s += std::string("\x01\x00\x18\x00", 4) + Le32(0) + Le32(dataBytes) + Le32(2835) + Le32(2835) +
+         Le32(0) + Le32(0);
     return s + std::string(dataBytes, '\x7f');
 }
 
@@ -58,8 +59,8 @@ std::string Rle8Bmp(std::int32_t w, std::int32_t h, const std::string& data) {
     const auto size = static_cast<std::uint32_t>(data.size());
     return "BM" + Le32(off + size) + Le32(0) + Le32(off) + Le32(40) +
            Le32(static_cast<std::uint32_t>(w)) + Le32(static_cast<std::uint32_t>(h)) +
-           std::string("\x01\x00\x08\x00", 4) + Le32(1) + Le32(size) + Le32(2835) +
-           Le32(2835) + Le32(256) + Le32(0) + pal + data;
+           std::string("\x01\x00\x08\x00", 4) + Le32(1) + Le32(size) + Le32(2835) + Le32(2835) +
+           Le32(256) + Le32(0) + pal + data;
 }
 
 std::string ErrorOf(const std::function<void()>& fn) {

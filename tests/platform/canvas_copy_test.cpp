@@ -27,10 +27,10 @@ TEST(CanvasDraw, CopyModesCombineWithTheDestination) {
         TColor src, dst, expected;
     };
     const Case cases[] = {
-        {cmSrcCopy, 0x112233, 0xFFFFFF, 0x112233}, {cmSrcAnd, 0x0F0F0F, 0x3C3C3C, 0x0C0C0C},
-        {cmSrcPaint, 0x0F0000, 0x00000F, 0x0F000F}, {cmSrcInvert, 0xFF00FF, 0xFFFFFF, 0x00FF00},
+        {cmSrcCopy, 0x112233, 0xFFFFFF, 0x112233},    {cmSrcAnd, 0x0F0F0F, 0x3C3C3C, 0x0C0C0C},
+        {cmSrcPaint, 0x0F0000, 0x00000F, 0x0F000F},   {cmSrcInvert, 0xFF00FF, 0xFFFFFF, 0x00FF00},
         {cmNotSrcCopy, 0x000000, 0x123456, 0xFFFFFF}, {cmDstInvert, 0x000000, 0x0000FF, 0xFFFF00},
-        {cmBlackness, 0x123456, 0xFFFFFF, 0x000000}, {cmWhiteness, 0x123456, 0x000000, 0xFFFFFF},
+        {cmBlackness, 0x123456, 0xFFFFFF, 0x000000},  {cmWhiteness, 0x123456, 0x000000, 0xFFFFFF},
         {cmSrcErase, 0x00FFFF, 0x0000FF, 0x00FF00},
     };
     for (const auto& k : cases) {

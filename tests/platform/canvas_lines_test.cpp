@@ -29,14 +29,14 @@ TEST(CanvasLine, EveryDirectionLeavesOutTheEndPixel) {
         std::vector<TPoint> pixels;
     };
     const Case cases[] = {
-        {2, 5, 6, 5, {{2, 5}, {3, 5}, {4, 5}, {5, 5}}},   // east
-        {6, 5, 2, 5, {{3, 5}, {4, 5}, {5, 5}, {6, 5}}},   // west
-        {5, 2, 5, 5, {{5, 2}, {5, 3}, {5, 4}}},           // south
-        {5, 5, 5, 2, {{5, 3}, {5, 4}, {5, 5}}},           // north
-        {2, 2, 5, 5, {{2, 2}, {3, 3}, {4, 4}}},           // south-east
-        {5, 5, 2, 2, {{3, 3}, {4, 4}, {5, 5}}},           // north-west
-        {2, 5, 5, 2, {{4, 3}, {3, 4}, {2, 5}}},           // north-east
-        {5, 2, 2, 5, {{5, 2}, {4, 3}, {3, 4}}},           // south-west
+        {2, 5, 6, 5, {{2, 5}, {3, 5}, {4, 5}, {5, 5}}},          // east
+        {6, 5, 2, 5, {{3, 5}, {4, 5}, {5, 5}, {6, 5}}},          // west
+        {5, 2, 5, 5, {{5, 2}, {5, 3}, {5, 4}}},                  // south
+        {5, 5, 5, 2, {{5, 3}, {5, 4}, {5, 5}}},                  // north
+        {2, 2, 5, 5, {{2, 2}, {3, 3}, {4, 4}}},                  // south-east
+        {5, 5, 2, 2, {{3, 3}, {4, 4}, {5, 5}}},                  // north-west
+        {2, 5, 5, 2, {{4, 3}, {3, 4}, {2, 5}}},                  // north-east
+        {5, 2, 2, 5, {{5, 2}, {4, 3}, {3, 4}}},                  // south-west
         {0, 0, 5, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}}},  // shallow
         {0, 0, 2, 5, {{0, 0}, {0, 1}, {1, 2}, {1, 3}, {2, 4}}},  // steep
         {7, 7, 7, 7, {}},                                        // a point draws nothing
@@ -44,7 +44,10 @@ TEST(CanvasLine, EveryDirectionLeavesOutTheEndPixel) {
         // row; ends one row below it, where the last drawn step (18,20) is
         // already outside and must be dropped; leaves the picture; enters it.
         {19, 16, 19, 19, {{19, 16}, {19, 17}, {19, 18}}},
-        {10, 17, 19, 20,
+        {10,
+         17,
+         19,
+         20,
          {{10, 17}, {11, 17}, {12, 18}, {13, 18}, {14, 18}, {15, 19}, {16, 19}, {17, 19}}},
         {15, 15, 25, 18, {{15, 15}, {16, 15}, {17, 16}, {18, 16}, {19, 16}}},
         {25, 18, 15, 15, {{16, 15}, {17, 16}, {18, 16}, {19, 16}}},
@@ -79,12 +82,9 @@ TEST(CanvasLine, DashPatternsAndTheirGaps) {
         const char* row;  // the first 26 pixels of a horizontal line
     };
     const Case cases[] = {
-        {psSolid, "##########################"},
-        {psDot, "###...###...###...###...##"},
-        {psDash, "##################......##"},
-        {psDashDot, "#########......###......##"},
-        {psDashDotDot, "#########...###...###...##"},
-        {psClear, ".........................."},
+        {psSolid, "##########################"},      {psDot, "###...###...###...###...##"},
+        {psDash, "##################......##"},       {psDashDot, "#########......###......##"},
+        {psDashDotDot, "#########...###...###...##"}, {psClear, ".........................."},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(static_cast<int>(k.style));
@@ -195,7 +195,8 @@ TEST(CanvasLine, FarCoordinatesAreClippedExactly) {
 // bitmaps; a polyline takes the general mapping. Under shifted origins, a
 // clip rectangle and a dash pattern both must give the same picture.
 TEST(CanvasLine, LineToMatchesPolylineUnderOriginsAndClip) {
-    const std::vector<TPoint> pts{{-30, 4}, {70, 33}, {12, -9}, {13, 50}, {-5, -5}, {2000000000, 7}};
+    const std::vector<TPoint> pts{{-30, 4}, {70, 33}, {12, -9},
+                                  {13, 50}, {-5, -5}, {2000000000, 7}};
     auto draw = [&](bool segmentwise) {
         TBitmap b = Filled(60, 45);
         auto& c = b.Canvas();
@@ -228,8 +229,11 @@ TEST(CanvasLine, ShortcutAndClippedWalkAgree) {
         TPenMode mode;
         TPenStyle style;
     };
-    const Case cases[] = {{pmCopy, psSolid}, {pmCopy, psInsideFrame}, {pmXor, psSolid},
-                          {pmCopy, psDash}, {pmNotXor, psDot}};
+    const Case cases[] = {{pmCopy, psSolid},
+                          {pmCopy, psInsideFrame},
+                          {pmXor, psSolid},
+                          {pmCopy, psDash},
+                          {pmNotXor, psDot}};
     std::mt19937 rng(11);
     auto coord = [&](int size, int lo, int hi) {
         const int edges[] = {0, size - 1, size, -1, lo, lo - 1, hi - 1, hi};

@@ -104,8 +104,8 @@ TEST(CanvasEllipse, FitsItsBoxAndIsSymmetric) {
     struct Case {
         TRect box;
     };
-    const Case cases[] = {{{2, 2, 12, 9}}, {{3, 1, 20, 18}}, {{5, 5, 6, 9}}, {{4, 4, 7, 5}},
-                          {{1, 1, 30, 4}}};
+    const Case cases[] = {
+        {{2, 2, 12, 9}}, {{3, 1, 20, 18}}, {{5, 5, 6, 9}}, {{4, 4, 7, 5}}, {{1, 1, 30, 4}}};
     for (const auto& k : cases) {
         SCOPED_TRACE(testing::Message() << k.box.Left << "," << k.box.Top << "," << k.box.Right
                                         << "," << k.box.Bottom);
@@ -195,8 +195,8 @@ TEST(CanvasShapes, FarCoordinatesFillOnlyWhatIsVisible) {
 
     c.Brush().SetColor(clLime);
     c.Pen().SetStyle(psClear);
-    c.Polygon({{-2000000000, 15}, {2000000000, 15}, {2000000000, 2000000000},
-               {-2000000000, 2000000000}});
+    c.Polygon(
+        {{-2000000000, 15}, {2000000000, 15}, {2000000000, 2000000000}, {-2000000000, 2000000000}});
     EXPECT_EQ(Count(b, clLime), 40 * 15);
 
     c.Pen().SetStyle(psSolid);

@@ -48,7 +48,9 @@ protected:
         TCustomControl::KeyDown(key, s);
     }
     void KeyPress(char& ch) override { log += std::string("kp") + ch + ";"; }
-    void KeyUp(std::uint16_t& key, TShiftState) override { log += "ku" + std::to_string(key) + ";"; }
+    void KeyUp(std::uint16_t& key, TShiftState) override {
+        log += "ku" + std::to_string(key) + ";";
+    }
     void DoEnter() override { log += "enter;"; }
     void DoExit() override { log += "exit;"; }
 

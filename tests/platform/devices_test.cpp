@@ -1,8 +1,8 @@
 // Metafiles (SVG), the printer (PDF) and the clipboard.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 

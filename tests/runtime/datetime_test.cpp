@@ -144,8 +144,8 @@ TEST(FormatDateTime, CodeTable) {
         {"yy yyyy", "24 2024"},
         {"h hh n nn s ss", "14 14 7 07 9 09"},
         {"z zzz", "45 045"},
-        {"hh:mm", "14:07"},              // m after h is the minute
-        {"hh:nn:ss mm", "14:07:09 03"},  // after another code, m is the month again
+        {"hh:mm", "14:07"},               // m after h is the minute
+        {"hh:nn:ss mm", "14:07:09 03"},   // after another code, m is the month again
         {"hh mmm mmmm", "14 Mar March"},  // month names stay month names after h
         {"dd/mm hh", "05/03 14"},
         {"h:nn am/pm", "2:07 pm"},

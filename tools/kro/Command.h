@@ -12,8 +12,8 @@ namespace kro_tool {
 using Args = std::vector<std::string>;
 
 struct Command {
-    std::string name;     // first word after "kro", e.g. "num"
-    std::string usage;    // one or more lines shown by --help
+    std::string name;                     // first word after "kro", e.g. "num"
+    std::string usage;                    // one or more lines shown by --help
     std::function<int(const Args&)> run;  // arguments after the name; returns the exit code
 };
 

@@ -42,10 +42,10 @@ TFormulaRec readWholeFormula(const std::string& text) {
             const auto first = rest.find_first_not_of(" ,.");
             for (const char c : rest)
                 if (std::isalnum(static_cast<unsigned char>(c)))
-                    throw std::runtime_error("cannot read the formula at '" +
-                                             trimmed(rest.substr(first)) +
-                                             "' (unknown element, a number above 255, or an element whose "
-                                             "principal isotope mass is above 255: Fm, Md, Lr)");
+                    throw std::runtime_error(
+                        "cannot read the formula at '" + trimmed(rest.substr(first)) +
+                        "' (unknown element, a number above 255, or an element whose "
+                        "principal isotope mass is above 255: Fm, Md, Lr)");
             break;
         }
         if (rec.NumAtoms == kro::cform::MaxFormParts)
@@ -66,12 +66,11 @@ struct IsotopeMass {
     double exact;
 };
 constexpr IsotopeMass kIsotopes[] = {
-    {1, 2, 2.01410178},    {1, 3, 3.01604928},    {3, 6, 6.01512289},
-    {5, 10, 10.01293695},  {6, 13, 13.00335484},  {6, 14, 14.00324199},
-    {7, 15, 15.00010890},  {8, 17, 16.99913176},  {8, 18, 17.99915961},
-    {14, 29, 28.97649466}, {14, 30, 29.97377014}, {16, 33, 32.97145891},
-    {16, 34, 33.96786700}, {16, 36, 35.96708071}, {17, 37, 36.96590260},
-    {35, 81, 80.91628970}, {53, 125, 124.9046294}, {53, 131, 130.9061263},
+    {1, 2, 2.01410178},     {1, 3, 3.01604928},     {3, 6, 6.01512289},    {5, 10, 10.01293695},
+    {6, 13, 13.00335484},   {6, 14, 14.00324199},   {7, 15, 15.00010890},  {8, 17, 16.99913176},
+    {8, 18, 17.99915961},   {14, 29, 28.97649466},  {14, 30, 29.97377014}, {16, 33, 32.97145891},
+    {16, 34, 33.96786700},  {16, 36, 35.96708071},  {17, 37, 36.96590260}, {35, 81, 80.91628970},
+    {53, 125, 124.9046294}, {53, 131, 130.9061263},
 };
 
 // The exact mass of one atom, or NaN when the isotope's mass is not known.

@@ -55,7 +55,7 @@ std::string resolveLinks(const std::string& path) {
 // A temporary file in the folder of the file that OUT names; removed unless
 // committed.
 class TempOutput {
-  public:
+public:
     explicit TempOutput(const std::string& out) : target_(resolveLinks(out)) {
         if (::access(target_.c_str(), F_OK) == 0 && ::access(target_.c_str(), W_OK) != 0)
             fail("cannot write " + out);
@@ -99,7 +99,7 @@ class TempOutput {
         committed_ = true;
     }
 
-  private:
+private:
     [[noreturn]] static void fail(const std::string& message) {
         throw std::runtime_error("rle: " + message + ": " + std::strerror(errno));
     }

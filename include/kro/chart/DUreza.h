@@ -56,8 +56,7 @@ public:
     void Rectangle(double X1, double Y1, double X2, double Y2);
     void RectFrame(double X1, double Y1, double X2, double Y2, TRFrameStyle FrameStyle,
                    TColor ShadowColor, TColor HiliteColor);
-    void Bar3D(double X1, double Y1, double X2, double Y2, std::int32_t Depth,
-               std::int32_t Angle);
+    void Bar3D(double X1, double Y1, double X2, double Y2, std::int32_t Depth, std::int32_t Angle);
     void Ellipse(double Xc, double Yc, double HalfAxisX, double HalfAxisY);
     void Text(double X, double Y, std::int32_t Size, const std::string& Txt);
 
@@ -92,7 +91,9 @@ public:
     ItemType GetTypeOfLastItem() const;
     std::int32_t GetItemCount(ItemType Kind) const { return List().Count(Kind); }
     void GetItemParams(PDrawCan Item, TDrawCan& Params) const;
-    void SetItemParams(PDrawCan Item, const TDrawCan& Params) { List().SetItemParams(Item, Params); }
+    void SetItemParams(PDrawCan Item, const TDrawCan& Params) {
+        List().SetItemParams(Item, Params);
+    }
     void RemoveItem(PDrawCan Item) { List().Remove(Item); }
     void RemoveFirstItem();
     void RemoveLastItem();
@@ -233,8 +234,7 @@ private:
     // (two where time labels carry dates), so that the axis name goes below.
     std::int32_t DrawXScale(platform::TCanvas& Canvas);
     void DrawYScale(platform::TCanvas& Canvas);
-    void DrawAxisNames(platform::TCanvas& Canvas, std::int32_t xLabelLines, bool xName,
-                       bool yName);
+    void DrawAxisNames(platform::TCanvas& Canvas, std::int32_t xLabelLines, bool xName, bool yName);
 
     TAxisScaleSettings scaleX_, scaleY_;
     LabelStr idAbscissa_, idOrdinate_;

@@ -10,11 +10,11 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
 #include <utility>
-#include <cstring>
 #include <vector>
 
 namespace kro::DUreza {
@@ -74,9 +74,7 @@ class TDrawCan {
 
 public:
     TDrawCan() = default;
-    TDrawCan(const TDrawCan& other) : next_(other.next_), prev_(other.prev_) {
-        CopyPayload(other);
-    }
+    TDrawCan(const TDrawCan& other) : next_(other.next_), prev_(other.prev_) { CopyPayload(other); }
     TDrawCan& operator=(const TDrawCan& other) {
         CopyPayload(other);
         return *this;
@@ -104,29 +102,29 @@ public:
     TDrawCan* prev() const { return prev_; }
 
     // Kind-specific views of KindData.
-    std::uint8_t MarkType() const { return KindData[0]; }                    // tkMarkAt
+    std::uint8_t MarkType() const { return KindData[0]; }  // tkMarkAt
     void SetMarkType(std::uint8_t v) { KindData[0] = v; }
-    std::string Text() const;                                               // tkText
-    void SetText(const std::string& s);                                     // cut to 15
+    std::string Text() const;            // tkText
+    void SetText(const std::string& s);  // cut to 15
     double X2() const { return GetAt<double>(48); }
     void SetX2(double v) { SetAt(48, v); }
     double Y2() const { return GetAt<double>(56); }
     void SetY2(double v) { SetAt(56, v); }
-    std::int32_t Size() const { return GetAt<std::int32_t>(60); }          // tkText
+    std::int32_t Size() const { return GetAt<std::int32_t>(60); }  // tkText
     void SetSize(std::int32_t v) { SetAt(60, v); }
     TColor FillColor() const { return GetAt<TColor>(64); }
     void SetFillColor(TColor v) { SetAt(64, v); }
-    bool Transparent() const { return KindData[68 - 41] != 0; }             // tkRect, tkEllipse
+    bool Transparent() const { return KindData[68 - 41] != 0; }  // tkRect, tkEllipse
     void SetTransparent(bool v) { KindData[68 - 41] = v ? 1 : 0; }
     TRFrameStyle FrameType() const { return TRFrameStyle(KindData[68 - 41]); }  // tkRectFrame
     void SetFrameType(TRFrameStyle v) { KindData[68 - 41] = v; }
-    std::int32_t Depth() const { return GetAt<std::int32_t>(68); }         // tk3DBar
+    std::int32_t Depth() const { return GetAt<std::int32_t>(68); }  // tk3DBar
     void SetDepth(std::int32_t v) { SetAt(68, v); }
-    TColor ShadowColor() const { return GetAt<TColor>(72); }                // tkRectFrame
+    TColor ShadowColor() const { return GetAt<TColor>(72); }  // tkRectFrame
     void SetShadowColor(TColor v) { SetAt(72, v); }
-    std::int32_t Angle() const { return GetAt<std::int32_t>(72); }         // tk3DBar
+    std::int32_t Angle() const { return GetAt<std::int32_t>(72); }  // tk3DBar
     void SetAngle(std::int32_t v) { SetAt(72, v); }
-    TColor HiliteColor() const { return GetAt<TColor>(76); }                // tkRectFrame
+    TColor HiliteColor() const { return GetAt<TColor>(76); }  // tkRectFrame
     void SetHiliteColor(TColor v) { SetAt(76, v); }
 
     // The 80-byte little-endian file record of this item. The link fields
@@ -171,10 +169,10 @@ void TDrawCan::SetAt(std::size_t recordOffset, T v) {
 
 // The drawing attributes a chart copies into each new item.
 struct TItemAttrs {
-    TColor DataColor = 0;           // clBlack
-    std::uint8_t PenStyle = 0;      // psSolid
+    TColor DataColor = 0;       // clBlack
+    std::uint8_t PenStyle = 0;  // psSolid
     std::uint8_t LineWidth = 1;
-    TColor FillColor = 0xC0C0C0;    // clSilver
+    TColor FillColor = 0xC0C0C0;  // clSilver
     bool FillTransparent = false;
     std::uint8_t ClassDefault = 0;
     std::int32_t DataTag = 0;
@@ -307,11 +305,11 @@ private:
     // Start address and slot count of every block, sorted by address, so a
     // foreign or dangling pointer is recognised without touching its memory.
     std::vector<std::pair<std::uintptr_t, std::size_t>> blockSpans_;
-    std::size_t blockUsed_ = 0;   // slots taken in the newest block
-    std::size_t blockSize_ = 0;   // capacity of the newest block
-    std::size_t reserved_ = 0;    // slots in all blocks
-    PDrawCan freeList_ = nullptr; // removed items, chained through next_
-    bool ordered_ = true;         // no freed record reused: block order is list order
+    std::size_t blockUsed_ = 0;    // slots taken in the newest block
+    std::size_t blockSize_ = 0;    // capacity of the newest block
+    std::size_t reserved_ = 0;     // slots in all blocks
+    PDrawCan freeList_ = nullptr;  // removed items, chained through next_
+    bool ordered_ = true;          // no freed record reused: block order is list order
     std::uint64_t revision_ = 0;
 };
 
@@ -327,7 +325,9 @@ inline bool MatchesKind(ItemType filter, ItemType kind) {
 inline bool HasSecondPoint(ItemType k) {
     return k == tkLine || k == tkRect || k == tkRectFrame || k == tk3DBar;
 }
-inline bool IsRelPix(ItemType k) { return k == tkMoveRelPix || k == tkLineRelPix; }
+inline bool IsRelPix(ItemType k) {
+    return k == tkMoveRelPix || k == tkLineRelPix;
+}
 
 // ---- Adders: each appends one item at the tail and returns it.
 PDrawCan AddMarkAt(TItemList& l, const TItemAttrs& a, double x, double y, std::uint8_t markType);
@@ -338,8 +338,8 @@ PDrawCan AddDrawToRelPix(TItemList& l, const TItemAttrs& a, std::int32_t dx, std
 PDrawCan AddLine(TItemList& l, const TItemAttrs& a, double x1, double y1, double x2, double y2);
 PDrawCan AddRectangle(TItemList& l, const TItemAttrs& a, double x1, double y1, double x2,
                       double y2);
-PDrawCan AddRectFrame(TItemList& l, const TItemAttrs& a, double x1, double y1, double x2,
-                      double y2, TRFrameStyle style, TColor shadow, TColor hilite);
+PDrawCan AddRectFrame(TItemList& l, const TItemAttrs& a, double x1, double y1, double x2, double y2,
+                      TRFrameStyle style, TColor shadow, TColor hilite);
 PDrawCan AddBar3D(TItemList& l, const TItemAttrs& a, double x1, double y1, double x2, double y2,
                   std::int32_t depth, std::int32_t angle);
 PDrawCan AddEllipse(TItemList& l, const TItemAttrs& a, double xc, double yc, double halfAxisX,
@@ -367,8 +367,7 @@ std::int32_t MarkItemsInWindow(TItemList& l, double x1, double y1, double x2, do
 // passes do).
 void ScaleItem(TDrawCan& item, double fx, double ox, double fy, double oy);
 void ScaleAllItems(TItemList& l, double fx, double ox, double fy, double oy);
-void ScaleSelectedItems(TItemList& l, double fx, double ox, double fy, double oy,
-                        std::uint8_t cls);
+void ScaleSelectedItems(TItemList& l, double fx, double ox, double fy, double oy, std::uint8_t cls);
 
 // Nearest item to (x, y) by the first point, among items matching kind and
 // (for cls < 255) of class cls; the earlier item wins a tie. Only squared
@@ -379,8 +378,8 @@ PDrawCan FindNearestItemReal(const TItemList& l, double x, double y, ItemType ki
 
 // Minima and maxima of the points strictly inside the open window
 // (xLo, xHi) x (yLo, yHi). Values stay at +-RcMaxDouble when no point is in.
-void FindMinMax(const TItemList& l, double xLo, double yLo, double xHi, double yHi,
-                double& minX, double& minY, double& maxX, double& maxY);
+void FindMinMax(const TItemList& l, double xLo, double yLo, double xHi, double yHi, double& minX,
+                double& minY, double& maxX, double& maxY);
 
 // The world extents of the items from `first` to the tail, widened by
 // margin percent per axis (geometrically on logarithmic axes). A list

@@ -37,7 +37,7 @@ enum TTxtLblMode : std::uint8_t { tlOff, tlsimple, tlBox, tlUnderline, tlShadow 
 // The picture file behind the data area. Without IncludePath only the file
 // name is kept (the file is then looked up in the working directory).
 class TBakGndImg : public platform::TPersistent {
-  public:
+public:
     const std::string& GetName() const { return name_; }
     void SetName(const std::string& v);
     bool GetIncludePath() const { return includePath_; }
@@ -49,7 +49,7 @@ class TBakGndImg : public platform::TPersistent {
 
     platform::TNotifyEvent OnChange;
 
-  private:
+private:
     void Changed();
     std::string name_;
     bool includePath_ = false;
@@ -58,7 +58,7 @@ class TBakGndImg : public platform::TPersistent {
 
 // One of the chart's four cross-hairs, at a world position.
 class TCrossHair : public platform::TPersistent {
-  public:
+public:
     double GetPosX() const { return posX_; }
     void SetPosX(double v);
     double GetPosY() const { return posY_; }
@@ -76,7 +76,7 @@ class TCrossHair : public platform::TPersistent {
 
     platform::TNotifyEvent OnChange;
 
-  private:
+private:
     void Changed();
     double posX_ = 0, posY_ = 0;
     TColor color_ = platform::clBlack;
@@ -89,7 +89,7 @@ class TCrossHair : public platform::TPersistent {
 // coordinates when AttachToData is set, else in control pixels; it is the
 // bottom of the text block, left, right or middle by Alignment.
 class TTextLabel : public platform::TPersistent {
-  public:
+public:
     TTextLabel();
     double GetPosX() const { return posX_; }
     void SetPosX(double v);
@@ -124,7 +124,7 @@ class TTextLabel : public platform::TPersistent {
 
     platform::TNotifyEvent OnChange;
 
-  private:
+private:
     void Changed();
     double posX_ = 0, posY_ = 0;
     bool attach_ = true;
@@ -165,7 +165,7 @@ struct TClipBox {
 // differently (a value within rounding noise of a half pixel, or beyond
 // the clamp). The pixels are therefore always R2M's.
 class TPointMapper {
-  public:
+public:
     explicit TPointMapper(const TMapping& m);
     TMappedPoint Map(double x, double y) const {
         TMappedPoint p;
@@ -205,7 +205,7 @@ class TPointMapper {
     bool ClipFar(const TMappedPoint& a, const TMappedPoint& b, const TClipBox& box, long double& ax,
                  long double& ay, long double& bx, long double& by) const;
 
-  private:
+private:
     TMappedPoint Exact(double x, double y) const;
     void RealAxis(bool yAxis, double v, long double& r) const;
     TMapping m_;

@@ -52,7 +52,7 @@ struct TDTSettings {
 // fires OnChange (the chart repaints from it); Assign copies every setting of
 // another TDTLabel and fires OnChange once.
 class TDTLabel : public platform::TPersistent {
-  public:
+public:
     TDTLabel() = default;
     explicit TDTLabel(platform::TNotifyEvent onChange) : OnChange(std::move(onChange)) {}
     TDTLabel(const TDTLabel&) = delete;
@@ -79,7 +79,7 @@ class TDTLabel : public platform::TPersistent {
 
     platform::TNotifyEvent OnChange;
 
-  private:
+private:
     template <class T>
     void Set(T& field, T v) {
         if (field == v) return;

@@ -26,11 +26,11 @@ inline constexpr std::int32_t MaxFormParts = 20;
 // fields never raise: an index outside 1..20 reads 0, and a write to it is
 // ignored (it goes nowhere, so no neighbouring field or memory changes).
 class TFormulaBytes {
-  public:
+public:
     // One field as an assignable value; a field outside 1..20 reads 0 and
     // drops what is written to it.
     class Ref {
-      public:
+    public:
         Ref(const Ref&) = default;
         operator std::uint8_t() const { return p_ ? *p_ : std::uint8_t{0}; }
         Ref& operator=(std::uint8_t v) {
@@ -40,7 +40,7 @@ class TFormulaBytes {
         // Copies the value, as an assignment between two fields should.
         Ref& operator=(const Ref& other) { return *this = static_cast<std::uint8_t>(other); }
 
-      private:
+    private:
         friend class TFormulaBytes;
         explicit Ref(std::uint8_t* p) : p_(p) {}
         std::uint8_t* p_;
@@ -50,7 +50,7 @@ class TFormulaBytes {
     std::uint8_t operator[](std::int32_t i) const { return inRange(i) ? v_[index(i)] : 0; }
     bool operator==(const TFormulaBytes&) const = default;
 
-  private:
+private:
     static bool inRange(std::int32_t i) { return i >= 1 && i <= MaxFormParts; }
     static std::size_t index(std::int32_t i) { return static_cast<std::size_t>(i - 1); }
     std::array<std::uint8_t, MaxFormParts> v_{};
@@ -130,7 +130,7 @@ bool FormulaIsPlausible(const TFormulaRec& rec);
 // (all counts at their lower bounds) is a solution, the call after it
 // returns false before the search starts over.
 class TFormulaSearch {
-  public:
+public:
     // Sets the target mass and tolerance and the elements to vary: the parts
     // of `upper` (atomic number, isotope mass, highest count) with the lowest
     // counts from the same parts of `lower`. A lower count above the upper
@@ -156,7 +156,7 @@ class TFormulaSearch {
     // The current count of element i (1..20) of the odometer; 0 outside.
     std::int32_t Counter(std::int32_t i) const;
 
-  private:
+private:
     // Masses and the sorted sums reachable by each tail of the elements,
     // prepared once per kind of mass after InitFindFormula.
     struct Plan {
@@ -191,7 +191,7 @@ class TFormulaSearch {
 // centred, optionally transparent. All formula logic is the free functions
 // and TFormulaSearch above; the control keeps the state and repaints.
 class TMolForm : public platform::TGraphicControl {
-  public:
+public:
     explicit TMolForm(platform::TComponent* AOwner = nullptr);
 
     // ---- appearance (each setter repaints when the value changes)
@@ -266,11 +266,11 @@ class TMolForm : public platform::TGraphicControl {
     // Anything else goes to the platform's assignment.
     void Assign(const platform::TPersistent& Source) override;
 
-  protected:
+protected:
     void AssignTo(platform::TPersistent& Dest) const override;
     void Paint() override;
 
-  private:
+private:
     // Transparent: invalidate, so the background is laid first; otherwise
     // paint at once.
     void repaintFormula();

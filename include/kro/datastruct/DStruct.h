@@ -24,7 +24,7 @@ namespace kro::DStruct {
 // Raised by the constructors of this unit and by allocation failures; what()
 // is the English message, e.g. "DSTRUCT: bit field size is negative or zero".
 class EKRODStructError : public kro::Exception {
-  public:
+public:
     using kro::Exception::Exception;
 };
 
@@ -38,7 +38,7 @@ enum TLogicOp : std::uint8_t { loAND, loOR, loXOR, loANDNot, loORNot, loXORNot }
 // indices 0..Size: the store always has room for bit Size, a spare slot that
 // callers may use but that CountTrueBits does not count.
 class TBitFld : public kro::platform::TObject {
-  public:
+public:
     // Raises EKRODStructError for Size < 1. All bits start cleared.
     explicit TBitFld(std::int32_t Size);
     // Not copyable or movable: a moved-from field would keep its size with
@@ -77,7 +77,7 @@ class TBitFld : public kro::platform::TObject {
     // Read-only view of the store (Size div 8 + 1 bytes).
     std::span<const std::uint8_t> Bytes() const { return {store_.get(), byteCount()}; }
 
-  private:
+private:
     std::size_t byteCount() const { return static_cast<std::size_t>(size_) / 8 + 1; }
     bool inRange(std::int32_t i) const { return i >= 0 && i <= size_; }
 
@@ -91,7 +91,7 @@ class TBitFld : public kro::platform::TObject {
 // A circular byte queue of Size bytes that holds at most Size - 1 bytes (one
 // slot tells full from empty).
 class TFifo : public kro::platform::TObject {
-  public:
+public:
     // Raises EKRODStructError for Size < 2 or when the store cannot be had.
     explicit TFifo(std::int32_t Size);
     // Not copyable or movable, for the same reason as TBitFld.
@@ -118,7 +118,7 @@ class TFifo : public kro::platform::TObject {
     void Clear();
     std::int32_t CountBytes() const;
 
-  private:
+private:
     std::int32_t next(std::int32_t pos) const { return pos + 1 == size_ ? 0 : pos + 1; }
 
     std::int32_t size_ = 0;
@@ -186,7 +186,7 @@ enum TDecodeSt : std::uint8_t { rlData, rlLeadin, rlCnt };
 //             0. DecoderState() != rlData at that point means the coded
 //             stream was cut off inside a triple.
 class TRLEncoder : public kro::platform::TComponent {
-  public:
+public:
     static constexpr std::uint8_t LeadIn = 0xA5;
 
     explicit TRLEncoder(kro::platform::TComponent* AOwner = nullptr);
@@ -226,7 +226,7 @@ class TRLEncoder : public kro::platform::TComponent {
     std::size_t BytesHeld() const { return tail_ - head_; }
     TDecodeSt DecoderState() const { return state_; }
 
-  private:
+private:
     void reserve(std::size_t extra);
     void emitPending();
     void emitTriple(std::uint8_t count, std::uint8_t value);

@@ -19,7 +19,7 @@ namespace kro::Matrix {
 // Raised by the constructor: "array dimensions zero or negative" or
 // "not enough memory on heap".
 class EKROMatrixError : public kro::Exception {
-  public:
+public:
     using kro::Exception::Exception;
 };
 
@@ -32,7 +32,7 @@ enum TDistMode : std::uint8_t {
 };
 
 class TMatrix : public kro::platform::TObject {
-  public:
+public:
     // Either dimension below 1 raises "array dimensions zero or negative"; a
     // matrix too large for memory raises "not enough memory on heap".
     TMatrix(std::int32_t columns, std::int32_t rows);
@@ -179,7 +179,7 @@ class TMatrix : public kro::platform::TObject {
     kro::platform::TNotifyEvent OnChange;
     kro::Math1::TSortExchgEvent OnSortExchange;
 
-  private:
+private:
     double& At(std::int32_t column, std::int32_t row) {
         return data_[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(cols_) +
                      static_cast<std::size_t>(column - 1)];

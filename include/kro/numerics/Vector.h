@@ -18,7 +18,7 @@ namespace kro::Vector {
 // "vector dimension zero or negative", "not enough memory on heap",
 // "vectors have different dimensions", "vector has zero length".
 class EKROVectorError : public kro::Exception {
-  public:
+public:
     using kro::Exception::Exception;
 };
 
@@ -27,7 +27,7 @@ class TIntVector;
 // A vector of doubles. Range arguments (first, last) are clamped into
 // 1..NrOfElements and ordered, so every range names at least one element.
 class TVector : public kro::platform::TObject {
-  public:
+public:
     // count < 1 raises "vector dimension zero or negative"; all elements 0.
     explicit TVector(std::int32_t count);
     ~TVector() override;
@@ -110,14 +110,14 @@ class TVector : public kro::platform::TObject {
     kro::platform::TNotifyEvent OnChange;
     kro::Math1::TSortExchgEvent OnSortExchange;
 
-  private:
+private:
     std::vector<double> data_;
 };
 
 // A vector of 32-bit signed integers. Sums and dot products wrap like 32-bit
 // integers; statistics are computed in double precision.
 class TIntVector : public kro::platform::TObject {
-  public:
+public:
     explicit TIntVector(std::int32_t count);
     ~TIntVector() override;
     TIntVector(const TIntVector&) = delete;
@@ -161,7 +161,7 @@ class TIntVector : public kro::platform::TObject {
     kro::platform::TNotifyEvent OnChange;
     kro::Math1::TSortExchgEvent OnSortExchange;
 
-  private:
+private:
     std::vector<std::int32_t> data_;
 };
 

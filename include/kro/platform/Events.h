@@ -25,7 +25,8 @@ public:
     TEventScript& MouseUp(TMouseButton b, std::int32_t x, std::int32_t y, TShiftState s = {});
     TEventScript& Leave();
     // Down and up at one place.
-    TEventScript& Click(std::int32_t x, std::int32_t y, TMouseButton b = mbLeft, TShiftState s = {});
+    TEventScript& Click(std::int32_t x, std::int32_t y, TMouseButton b = mbLeft,
+                        TShiftState s = {});
     // Down, up, then the second press that a window reports as a double
     // click, and its release.
     TEventScript& DblClick(std::int32_t x, std::int32_t y, TShiftState s = {});

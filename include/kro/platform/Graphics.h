@@ -35,7 +35,9 @@ struct TRect {
     friend bool operator==(const TRect&, const TRect&) = default;
 };
 
-inline TPoint Point(std::int32_t x, std::int32_t y) { return {x, y}; }
+inline TPoint Point(std::int32_t x, std::int32_t y) {
+    return {x, y};
+}
 inline TRect Rect(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) {
     return {l, t, r, b};
 }
@@ -109,9 +111,15 @@ extern const TColor SysColorTable[SysColorCount];
 // A plain 0x00BBGGRR colour; system colours are looked up, clNone and
 // clDefault give black.
 TColor ColorToRGB(TColor color);
-constexpr std::uint8_t GetRValue(TColor c) { return static_cast<std::uint8_t>(c & 0xFF); }
-constexpr std::uint8_t GetGValue(TColor c) { return static_cast<std::uint8_t>((c >> 8) & 0xFF); }
-constexpr std::uint8_t GetBValue(TColor c) { return static_cast<std::uint8_t>((c >> 16) & 0xFF); }
+constexpr std::uint8_t GetRValue(TColor c) {
+    return static_cast<std::uint8_t>(c & 0xFF);
+}
+constexpr std::uint8_t GetGValue(TColor c) {
+    return static_cast<std::uint8_t>((c >> 8) & 0xFF);
+}
+constexpr std::uint8_t GetBValue(TColor c) {
+    return static_cast<std::uint8_t>((c >> 16) & 0xFF);
+}
 constexpr TColor RGB(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return static_cast<TColor>(r | (g << 8) | (b << 16));
 }

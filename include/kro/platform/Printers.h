@@ -43,7 +43,7 @@ public:
     void BeginDoc();  // EPrinter when already printing or the output cannot open
     void EndDoc();    // EPrinter when not printing
     void NewPage();
-    void Abort();     // ends the job without output (a partial PDF is removed)
+    void Abort();  // ends the job without output (a partial PDF is removed)
     bool Printing() const { return printing_; }
     bool Aborted() const { return aborted_; }
     std::int32_t PageNumber() const { return page_; }
