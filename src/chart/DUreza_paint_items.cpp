@@ -37,9 +37,8 @@ public:
         : c_(c), s_(s), map_(s.Map), pen_(pen) {
         // On a bitmap the items that charts hold by the million (thin solid
         // strips and lines, pixel marks) are written straight into its rows.
-        platform::TCanvas::TPixelAccess a;
-        direct_ = !s.Printer && c.Pen().GetMode() == platform::pmCopy && c.DirectPixels(a);
-        if (direct_) px_ = TDirectPixels(a);
+        if (!s.Printer && c.Pen().GetMode() == platform::pmCopy) px_ = c.DirectPixels();
+        direct_ = px_.Valid();
     }
 
     // The items a chart holds by the million, when they go straight into
@@ -77,7 +76,8 @@ public:
                 if (!map_.Fast(it.X, it.Y, x, y)) return false;
                 if (type >= 1 && type <= 25) {
                     const TMarkPixels& m = MarkPixels(type);
-                    px_.Pattern(x + s_.ShiftX, y + s_.ShiftY, m.Px, m.Count, InkPixel(it.Color));
+                    px_.Pattern(x + s_.ShiftX, y + s_.ShiftY, m.Px, m.Count, TMarkPixels::kRadius,
+                                InkPixel(it.Color));
                 } else
                     px_.Plot(x + s_.ShiftX, y + s_.ShiftY, InkPixel(it.Color));
                 wrote_ = true;
@@ -212,19 +212,11 @@ private:
         return inkPix_;
     }
 
-    // A thin solid segment between two canvas pixels: straight into the
-    // rows when both ends are on the bitmap, else by the canvas.
+    // A thin solid segment between two canvas pixels, straight into the
+    // rows with the canvas' own line rule.
     void DirectSegment(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
-        if (px_.Segment(x0, y0, x1, y1, penPix_)) {
-            wrote_ = true;
-            return;
-        }
-        CanvasSegment(x0, y0, x1, y1);
-    }
-    [[gnu::noinline]] void CanvasSegment(std::int32_t x0, std::int32_t y0, std::int32_t x1,
-                                         std::int32_t y1) {
-        c_.MoveTo(x0, y0);
-        c_.LineTo(x1, y1);
+        px_.Segment(x0, y0, x1, y1, penPix_);
+        wrote_ = true;
     }
 
     void LineTo(const TDrawCan& it) {
@@ -334,7 +326,7 @@ private:
         if (direct_ && (type <= 25 || (type >= 40 && type <= 47))) {
             if (type >= 1 && type <= 25)
                 px_.Pattern(CX(p), CY(p), MarkPixels(type).Px, MarkPixels(type).Count,
-                            InkPixel(it.Color));
+                            TMarkPixels::kRadius, InkPixel(it.Color));
             else
                 px_.Plot(CX(p), CY(p), InkPixel(it.Color));
             wrote_ = true;
@@ -487,7 +479,7 @@ private:
     // Direct writing (see the constructor).
     bool direct_ = false;
     bool wrote_ = false;
-    TDirectPixels px_;
+    platform::TPixelWriter px_;
     std::uint64_t penKey_ = kNoPen;
     bool fastPen_ = false;
     std::uint32_t penPix_ = 0;

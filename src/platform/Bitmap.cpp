@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "BitmapData.h"
-#include "CanvasOps.h"
+#include "RasterDevice.h"
 #include "Surface.h"
 
 namespace kro::platform {
@@ -190,8 +190,16 @@ TBitmap& TBitmap::operator=(const TBitmap& other) {
     return *this;
 }
 
+namespace {
+// The canvas writes the picture through pointers it keeps between calls:
+// every replacement of the picture must tell it.
+void PictureReplaced(TBitmap& b) {
+    static_cast<detail::RasterDevice&>(b.Canvas().GetSurface()).ImageReplaced();
+}
+}  // namespace
+
 void TBitmap::Rebind() {
-    canvas_ = std::make_unique<TCanvas>(std::make_unique<detail::ImageSurface>(&data_->image));
+    canvas_ = std::make_unique<TCanvas>(std::make_unique<detail::RasterDevice>(&data_->image));
 }
 
 std::int32_t TBitmap::GetWidth() const {
@@ -220,6 +228,7 @@ void TBitmap::SetSize(std::int32_t w, std::int32_t h) {
             std::memcpy(next.scanLine(y), old.constScanLine(y), static_cast<std::size_t>(cw) * 4);
     }
     data_->image = std::move(next);
+    PictureReplaced(*this);
     data_->width = w;
     data_->height = h;
 }
@@ -227,6 +236,7 @@ void TBitmap::SetSize(std::int32_t w, std::int32_t h) {
 void TBitmap::Assign(const TBitmap& other) {
     if (&other == this) return;
     data_->image = other.data_->image.copy();
+    PictureReplaced(*this);
     data_->width = other.data_->width;
     data_->height = other.data_->height;
 }
@@ -245,6 +255,7 @@ void TBitmap::LoadFromFile(const std::string& fileName) {
 void TBitmap::LoadFromBuffer(const void* data, std::size_t size, const std::string& format,
                              const std::string& name) {
     data_->image = Decode(data, size, format, name);
+    PictureReplaced(*this);
     data_->width = data_->image.width();
     data_->height = data_->image.height();
 }
@@ -299,20 +310,8 @@ const std::uint32_t* TBitmap::ScanLine(std::int32_t y) const {
 void TBitmap::DrawOn(TCanvas& canvas, const TRect& dst) const {
     const QImage& img = data_->image;
     if (img.isNull()) return;
-    if (QPainter* p = CanvasOps::VectorPainter(canvas)) {
-        CanvasOps::VectorImage(
-            canvas, *p,
-            QRectF(dst.Left, dst.Top, double(dst.Right) - dst.Left, double(dst.Bottom) - dst.Top),
-            img, QRectF(img.rect()));
-        return;
-    }
-    // Drawn onto its own canvas: read from a snapshot, or the rows already
-    // written would be read again.
-    const QImage snapshot = canvas.GetSurface().Image() == &img ? img.copy() : QImage();
-    const QImage& src = snapshot.isNull() ? img : snapshot;
-    detail::Blit(CanvasOps::Target(canvas), dst.Left, dst.Top, dst.Right, dst.Bottom, src, 0, 0,
-                 src.width(), src.height(), canvas.GetCopyMode(),
-                 detail::ToPixel(canvas.Brush().GetColor()));
+    canvas.GetSurface().DrawImage(canvas.State(), dst.Left, dst.Top, dst.Right, dst.Bottom, img, 0,
+                                  0, img.width(), img.height());
 }
 
 }  // namespace kro::platform

@@ -9,8 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "CanvasOps.h"
-#include "Surface.h"
+#include "VectorDevice.h"
 #include "kro/platform/Bitmap.h"
 
 namespace kro::platform {
@@ -25,7 +24,7 @@ std::int32_t MM100ToPx(std::int32_t mm, std::int32_t inch) {
 }
 
 // Records into an SVG document in memory; device units are screen pixels.
-class SvgSurface : public detail::Surface {
+class SvgSurface : public detail::VectorDevice {
 public:
     // A picture of w x h pixels; without a size (a side 0) the picture
     // takes the bounds of its drawing, and the device is as large as a bitmap
@@ -139,35 +138,7 @@ void TMetafile::DrawOn(TCanvas& canvas, const TRect& dst) const {
     // The size in double: a caller's rectangle may span more than the int range.
     const QRectF target(dst.Left, dst.Top, double(dst.Right) - dst.Left,
                         double(dst.Bottom) - dst.Top);
-    if (QPainter* p = CanvasOps::VectorPainter(canvas)) {
-        CanvasOps::Touch(canvas, target.normalized());
-        QPainterPath clip;
-        if (!CanvasOps::EmulatedClip(canvas, clip)) {
-            r.render(p, target);
-            return;
-        }
-        // A clipped picture inside a picture that cannot clip: the visible
-        // part goes in as an image at the device's resolution.
-        const QRect vis = clip.boundingRect().toAlignedRect() & target.toAlignedRect();
-        if (vis.isEmpty()) return;
-        QImage part(vis.size(), QImage::Format_ARGB32_Premultiplied);
-        part.fill(Qt::transparent);
-        {
-            QPainter ip(&part);
-            r.render(&ip, target.translated(-vis.topLeft()));
-        }
-        p->drawImage(vis.topLeft(), part);
-        return;
-    }
-    QImage* img = canvas.GetSurface().Image();
-    if (!img || img->isNull()) return;
-    std::int64_t l, t, rr, b;
-    CanvasOps::DeviceClip(canvas, l, t, rr, b);
-    if (rr <= l || b <= t) return;
-    QPainter p(img);
-    p.setClipRect(QRect(static_cast<int>(l), static_cast<int>(t), static_cast<int>(rr - l),
-                        static_cast<int>(b - t)));
-    r.render(&p, target);
+    canvas.GetSurface().DrawSvg(canvas.State(), r, target);
 }
 
 // The metafile's own size is the picture's size as it stands, so recording

@@ -9,14 +9,14 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Surface.h"
+#include "VectorDevice.h"
 
 namespace kro::platform {
 
 namespace {
 
 // The printer's device: a painter while a job runs, the page geometry always.
-class PrinterSurface : public detail::Surface {
+class PrinterSurface : public detail::VectorDevice {
 public:
     QPainter* Painter() override { return painter && painter->isActive() ? painter : nullptr; }
     std::int32_t Width() const override { return pageW; }

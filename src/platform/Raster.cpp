@@ -1,51 +1,13 @@
-// kro's own pixel routines (see Raster.h).
+// kro's scan conversion (see Raster.h).
 #include "Raster.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace kro::platform::detail {
 
 namespace {
-
-__extension__ typedef __int128 i128;
-
-// Classic one-pixel dash patterns, in pixels: on, off, on, off ...
-struct Pattern {
-    std::int32_t period;
-    std::int32_t runs[6];
-    std::int32_t count;
-};
-constexpr Pattern kDash{24, {18, 6}, 2};
-constexpr Pattern kDot{6, {3, 3}, 2};
-constexpr Pattern kDashDot{24, {9, 6, 3, 6}, 4};
-constexpr Pattern kDashDotDot{24, {9, 3, 3, 3, 3, 3}, 6};
-
-const Pattern* PatternOf(TPenStyle s) {
-    switch (s) {
-        case psDash:
-            return &kDash;
-        case psDot:
-            return &kDot;
-        case psDashDot:
-            return &kDashDot;
-        case psDashDotDot:
-            return &kDashDotDot;
-        default:
-            return nullptr;
-    }
-}
-
-// A bit mask per pattern position: bit k set when position k is "on".
-std::uint32_t PatternMask(const Pattern& p) {
-    std::uint32_t mask = 0;
-    std::int32_t pos = 0;
-    for (std::int32_t r = 0; r < p.count; ++r) {
-        for (std::int32_t k = 0; k < p.runs[r]; ++k, ++pos)
-            if (r % 2 == 0) mask |= 1u << pos;
-    }
-    return mask;
-}
 
 bool HatchOn(TBrushStyle s, std::int64_t x, std::int64_t y) {
     const auto hx = static_cast<std::uint32_t>(x) & 7u;
@@ -67,91 +29,6 @@ bool HatchOn(TBrushStyle s, std::int64_t x, std::int64_t y) {
             return f || b;
         default:
             return true;
-    }
-}
-
-// The walk of one segment: calls plot(pixel pointer, step index) for every
-// pixel of the clipped part, in order.
-template <typename Plot>
-void Walk(const RasterTarget& t, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
-          Plot&& plot) {
-    const std::int64_t dx = x1 - x0, dy = y1 - y0;
-    if (dx == 0 && dy == 0) return;
-    const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
-    const std::int64_t a0 = xMajor ? x0 : y0, b0 = xMajor ? y0 : x0;
-    const std::int64_t dM = xMajor ? dx : dy, dm = xMajor ? dy : dx;
-    const std::int64_t M = dM < 0 ? -dM : dM, m = dm < 0 ? -dm : dm;
-    const std::int64_t sM = dM < 0 ? -1 : 1, sm = dm < 0 ? -1 : 1;
-    const std::int64_t cMlo = xMajor ? t.clipL : t.clipT, cMhi = (xMajor ? t.clipR : t.clipB) - 1;
-    const std::int64_t cmlo = xMajor ? t.clipT : t.clipL, cmhi = (xMajor ? t.clipB : t.clipR) - 1;
-
-    // Both ends inside the clip: every step's pixel lies between them, so
-    // none needs clipping (what the exact path below computes for ia = 0).
-    // This spares the wide divisions on the short segments that dominate.
-    if (x0 >= t.clipL && x0 < t.clipR && x1 >= t.clipL && x1 < t.clipR && y0 >= t.clipT &&
-        y0 < t.clipB && y1 >= t.clipT && y1 < t.clipB) {
-        WalkInside(t.Row(y0) + x0, t.stride, dx, dy, plot);
-        return;
-    }
-
-    // Steps whose major coordinate is visible.
-    std::int64_t ia = 0, ib = M - 1;
-    if (sM > 0) {
-        ia = std::max(ia, cMlo - a0);
-        ib = std::min(ib, cMhi - a0);
-    } else {
-        ia = std::max(ia, a0 - cMhi);
-        ib = std::min(ib, a0 - cMlo);
-    }
-    if (ia > ib) return;
-    // Minor offset of step i, rounded to the nearest pixel (halves down).
-    auto off = [&](std::int64_t i) {
-        return static_cast<std::int64_t>((i128(2) * i * m + M - 1) / (i128(2) * M));
-    };
-    std::int64_t lo = sm > 0 ? cmlo - b0 : b0 - cmhi;  // allowed offsets
-    std::int64_t hi = sm > 0 ? cmhi - b0 : b0 - cmlo;
-    if (off(ia) < lo) {  // first step with off >= lo
-        std::int64_t a = ia, b = ib + 1;
-        while (a < b) {
-            const std::int64_t mid = a + (b - a) / 2;
-            if (off(mid) < lo)
-                a = mid + 1;
-            else
-                b = mid;
-        }
-        ia = a;
-    }
-    if (ia > ib) return;
-    if (off(ib) > hi) {  // last step with off <= hi
-        std::int64_t a = ia - 1, b = ib;
-        while (a < b) {
-            const std::int64_t mid = b - (b - a) / 2;
-            if (off(mid) > hi)
-                b = mid - 1;
-            else
-                a = mid;
-        }
-        ib = a;
-    }
-    if (ia > ib) return;
-
-    const i128 num = i128(2) * ia * m + M - 1;
-    const std::int64_t twoM = 2 * M, twoMin = 2 * m;
-    std::int64_t o = static_cast<std::int64_t>(num / twoM);
-    std::int64_t rem = static_cast<std::int64_t>(num % twoM);
-    const std::int64_t a = a0 + sM * ia, b = b0 + sm * o;
-    std::int64_t px = xMajor ? a : b, py = xMajor ? b : a;
-    std::uint32_t* p = t.Row(py) + px;
-    const std::int64_t majorStep = xMajor ? sM : sM * t.stride;
-    const std::int64_t minorStep = xMajor ? sm * t.stride : sm;
-    for (std::int64_t i = ia; i <= ib; ++i) {
-        plot(p, i);
-        p += majorStep;
-        rem += twoMin;
-        if (rem >= twoM) {
-            rem -= twoM;
-            p += minorStep;
-        }
     }
 }
 
@@ -212,10 +89,10 @@ std::uint32_t Rop3(TCopyMode mode, std::uint32_t s, std::uint32_t d, std::uint32
     return r | 0xFF000000u;
 }
 
-void DrawLine(const RasterTarget& t, std::int64_t x0, std::int64_t y0, std::int64_t x1,
+void DrawLine(const raster::Target& t, std::int64_t x0, std::int64_t y0, std::int64_t x1,
               std::int64_t y1, const LinePen& pen, std::int32_t& styleCounter) {
     const std::int64_t n = std::max(x1 > x0 ? x1 - x0 : x0 - x1, y1 > y0 ? y1 - y0 : y0 - y1);
-    const Pattern* pat = PatternOf(pen.style);
+    const raster::DashPattern* pat = raster::DashOf(pen.style);
     const std::int32_t start = styleCounter;
     if (pat)
         styleCounter = static_cast<std::int32_t>((styleCounter + n % pat->period) % pat->period);
@@ -223,36 +100,30 @@ void DrawLine(const RasterTarget& t, std::int64_t x0, std::int64_t y0, std::int6
     const std::uint32_t c = pen.color;
     if (!pat) {
         if (pen.mode == pmCopy) {
-            Walk(t, x0, y0, x1, y1, [c](std::uint32_t* p, std::int64_t) { *p = c; });
+            raster::Walk(t, x0, y0, x1, y1, [c](std::uint32_t* p, std::int64_t) { *p = c; });
         } else {
             const TPenMode mode = pen.mode;
-            Walk(t, x0, y0, x1, y1,
-                 [c, mode](std::uint32_t* p, std::int64_t) { *p = Rop2(mode, c, *p); });
+            raster::Walk(t, x0, y0, x1, y1, [c, mode](std::uint32_t* p, std::int64_t) {
+                *p = raster::Rop2(mode, c, *p);
+            });
         }
         return;
     }
-    const std::uint32_t mask = PatternMask(*pat);
+    const std::uint32_t mask = pat->Mask();
     const std::int64_t period = pat->period;
     const TPenMode mode = pen.mode;
     const bool gaps = pen.opaqueGaps;
     const std::uint32_t g = pen.gapColor;
-    Walk(t, x0, y0, x1, y1, [&](std::uint32_t* p, std::int64_t i) {
+    raster::Walk(t, x0, y0, x1, y1, [&](std::uint32_t* p, std::int64_t i) {
         const auto pos = static_cast<std::uint32_t>((start + i % period) % period);
         if ((mask >> pos) & 1u)
-            *p = Rop2(mode, c, *p);
+            *p = raster::Rop2(mode, c, *p);
         else if (gaps)
-            *p = Rop2(mode, g, *p);
+            *p = raster::Rop2(mode, g, *p);
     });
 }
 
-void PlotPixel(const RasterTarget& t, std::int64_t x, std::int64_t y, std::uint32_t color,
-               TPenMode mode) {
-    if (x < t.clipL || x >= t.clipR || y < t.clipT || y >= t.clipB) return;
-    std::uint32_t* p = t.Row(y) + x;
-    *p = Rop2(mode, color, *p);
-}
-
-void FillSpan(const RasterTarget& t, std::int64_t y, std::int64_t xl, std::int64_t xr,
+void FillSpan(const raster::Target& t, std::int64_t y, std::int64_t xl, std::int64_t xr,
               const FillStyle& f) {
     if (y < t.clipT || y >= t.clipB || f.style == bsClear || f.mode == pmNop) return;
     xl = std::max(xl, t.clipL);
@@ -261,24 +132,24 @@ void FillSpan(const RasterTarget& t, std::int64_t y, std::int64_t xl, std::int64
     std::uint32_t* row = t.Row(y);
     if (f.style == bsSolid) {
         if (f.mode == pmCopy) {
-            std::fill(row + xl, row + xr + 1, f.color);
+            raster::SolidSpan(t, y, xl, xr, f.color);
         } else {
-            for (std::int64_t x = xl; x <= xr; ++x) row[x] = Rop2(f.mode, f.color, row[x]);
+            for (std::int64_t x = xl; x <= xr; ++x) row[x] = raster::Rop2(f.mode, f.color, row[x]);
         }
         return;
     }
     for (std::int64_t x = xl; x <= xr; ++x)
-        if (HatchOn(f.style, x, y)) row[x] = Rop2(f.mode, f.color, row[x]);
+        if (HatchOn(f.style, x, y)) row[x] = raster::Rop2(f.mode, f.color, row[x]);
 }
 
-void FillBox(const RasterTarget& t, std::int64_t l, std::int64_t tp, std::int64_t r, std::int64_t b,
-             const FillStyle& f) {
+void FillBox(const raster::Target& t, std::int64_t l, std::int64_t tp, std::int64_t r,
+             std::int64_t b, const FillStyle& f) {
     tp = std::max(tp, t.clipT);
     b = std::min(b, t.clipB);
     for (std::int64_t y = tp; y < b; ++y) FillSpan(t, y, l, r - 1, f);
 }
 
-void FillPolygon(const RasterTarget& t, const std::vector<std::vector<DPoint>>& contours,
+void FillPolygon(const raster::Target& t, const std::vector<std::vector<DPoint>>& contours,
                  bool winding, const FillStyle& f) {
     struct Edge {
         double x0, y0, x1, y1;
@@ -350,6 +221,64 @@ bool EllipseRows::Row(std::int64_t y, std::int64_t& spanL, std::int64_t& spanR) 
     spanL = std::max(l, lo);
     spanR = std::min(r - 1, hi);
     return spanL <= spanR;
+}
+
+void Blit(const raster::Target& t, std::int64_t dl, std::int64_t dt, std::int64_t dr,
+          std::int64_t db, const QImage& src, std::int64_t sl, std::int64_t st, std::int64_t sr,
+          std::int64_t sb, TCopyMode mode, std::uint32_t brush) {
+    if (t.Empty() || src.isNull()) return;
+    bool mirrorX = false, mirrorY = false;
+    if (dr < dl) {
+        std::swap(dl, dr);
+        mirrorX = !mirrorX;
+    }
+    if (db < dt) {
+        std::swap(dt, db);
+        mirrorY = !mirrorY;
+    }
+    if (sr < sl) {
+        std::swap(sl, sr);
+        mirrorX = !mirrorX;
+    }
+    if (sb < st) {
+        std::swap(st, sb);
+        mirrorY = !mirrorY;
+    }
+    const std::int64_t dw = dr - dl, dh = db - dt, sw = sr - sl, sh = sb - st;
+    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+    const std::int64_t x0 = std::max(dl, t.clipL), x1 = std::min(dr, t.clipR);
+    const std::int64_t y0 = std::max(dt, t.clipT), y1 = std::min(db, t.clipB);
+    if (x0 >= x1 || y0 >= y1) return;
+    // Source column and row of every visible destination pixel (nearest).
+    auto srcIndex = [](std::int64_t d, std::int64_t dStart, std::int64_t dLen, std::int64_t sStart,
+                       std::int64_t sLen, bool mirror) {
+        __extension__ typedef __int128 i128;
+        const auto k =
+            static_cast<std::int64_t>((i128(2) * (d - dStart) + 1) * sLen / (i128(2) * dLen));
+        return mirror ? sStart + sLen - 1 - k : sStart + k;
+    };
+    std::vector<std::int64_t> cols(static_cast<std::size_t>(x1 - x0));
+    for (std::int64_t x = x0; x < x1; ++x)
+        cols[static_cast<std::size_t>(x - x0)] = srcIndex(x, dl, dw, sl, sw, mirrorX);
+    const std::int64_t srcW = src.width(), srcH = src.height();
+    const bool straight = !mirrorX && dw == sw;
+    for (std::int64_t y = y0; y < y1; ++y) {
+        const std::int64_t sy = srcIndex(y, dt, dh, st, sh, mirrorY);
+        if (sy < 0 || sy >= srcH) continue;
+        const auto* srow =
+            reinterpret_cast<const std::uint32_t*>(src.constScanLine(static_cast<int>(sy)));
+        std::uint32_t* drow = t.Row(y);
+        if (straight && mode == cmSrcCopy && cols.front() >= 0 && cols.back() < srcW) {
+            std::memmove(drow + x0, srow + cols.front(), static_cast<std::size_t>(x1 - x0) * 4);
+            continue;
+        }
+        for (std::int64_t x = x0; x < x1; ++x) {
+            const std::int64_t sx = cols[static_cast<std::size_t>(x - x0)];
+            if (sx < 0 || sx >= srcW) continue;
+            drow[x] =
+                mode == cmSrcCopy ? (srow[sx] | 0xFF000000u) : Rop3(mode, srow[sx], drow[x], brush);
+        }
+    }
 }
 
 }  // namespace kro::platform::detail

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 #include "kro/platform/Canvas.h"
 
@@ -135,6 +136,43 @@ std::string ToAnsi(const QString& s) {
         out += r;
     }
     return out;
+}
+
+QPainterPath PolyPath(const std::vector<DPoint>& pts, bool closed, double shift) {
+    QPainterPath path;
+    if (pts.empty()) return path;
+    path.moveTo(pts[0].x + shift, pts[0].y + shift);
+    for (std::size_t i = 1; i < pts.size(); ++i) path.lineTo(pts[i].x + shift, pts[i].y + shift);
+    if (closed) path.closeSubpath();
+    return path;
+}
+
+std::vector<DPoint> ArcPoints(const DevBox& d, DPoint from, DPoint to, double inset) {
+    const double l = static_cast<double>(d.l), t = static_cast<double>(d.t);
+    const double r = static_cast<double>(d.r), b = static_cast<double>(d.b);
+    const double cx = (l + r - inset) / 2, cy = (t + b - inset) / 2;
+    const double a = std::max(0.0, (r - l - inset) / 2), bb = std::max(0.0, (b - t - inset) / 2);
+    // The rays are taken from the box centre, angles counter-clockwise with y
+    // pointing up, then turned into the ellipse's own parameter.
+    const double bcx = (l + r) / 2, bcy = (t + b) / 2;
+    const double th1 = std::atan2(-(from.y - bcy), from.x - bcx);
+    const double th2 = std::atan2(-(to.y - bcy), to.x - bcx);
+    const double t1 = std::atan2(a * std::sin(th1), bb * std::cos(th1));
+    double t2 = std::atan2(a * std::sin(th2), bb * std::cos(th2));
+    const double twoPi = 2 * std::numbers::pi;
+    while (t2 <= t1) t2 += twoPi;
+    while (t2 - t1 > twoPi) t2 -= twoPi;
+    const double sweep = t2 - t1;
+    // About one point per two pixels of arc, within sane limits.
+    const double len = sweep * std::max(a, bb);
+    const int n = static_cast<int>(std::clamp(len / 2, 8.0, 4096.0));
+    std::vector<DPoint> pts;
+    pts.reserve(static_cast<std::size_t>(n) + 1);
+    for (int i = 0; i <= n; ++i) {
+        const double tt = t1 + sweep * i / n;
+        pts.push_back({cx + a * std::cos(tt), cy - bb * std::sin(tt)});
+    }
+    return pts;
 }
 
 }  // namespace kro::platform::detail

@@ -1,72 +1,96 @@
-// The target behind a canvas: a raster image (bitmaps, front buffers) or a
-// vector painter (metafile, printer). Internal to the platform library.
+// The device behind a canvas. The canvas maps every operation's geometry
+// into device units and hands it here; each kind of target draws it its own
+// way: the raster device (RasterDevice.h) with kro's pixel rules into an
+// image, the vector device (VectorDevice.h) through a QPainter of a metafile
+// or printer. Internal to the platform library.
 #pragma once
 
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QString>
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "Raster.h"
+#include "kro/platform/Canvas.h"
 #include "kro/platform/Graphics.h"
 
+class QSvgRenderer;
+
 namespace kro::platform::detail {
+
+// A box in device pixels, right and bottom exclusive, ordered.
+struct DevBox {
+    std::int64_t l, t, r, b;
+    bool Empty() const { return r <= l || b <= t; }
+};
 
 class Surface {
 public:
     virtual ~Surface() = default;
-    // Raster targets give their image; kro's own pixel routines write it.
-    // Not virtual: every line segment asks for it.
-    QImage* Image() const { return image_; }
-    // The image's pixels ready for writing, or null without a (non-empty)
-    // image. Asked per line segment, so the size and stride are kept while
-    // the image's storage stays the same: bits() detaches a shared image as
-    // any write must, and the storage's serial number tells a new image from
-    // an old one that happens to get the same address.
-    struct PixelView {
-        std::uint32_t* bits = nullptr;
-        std::int64_t stride = 0, width = 0, height = 0;
-        qint64 serial = 0;
-    };
-    const PixelView* Pixels() {
-        if (!image_) return nullptr;
-        uchar* const bits = image_->bits();
-        if (!bits) return nullptr;
-        const qint64 serial = image_->cacheKey() >> 32;
-        if (reinterpret_cast<std::uint32_t*>(bits) != view_.bits || serial != view_.serial) {
-            view_.bits = reinterpret_cast<std::uint32_t*>(bits);
-            view_.serial = serial;
-            view_.stride = image_->bytesPerLine() / 4;
-            view_.width = image_->width();
-            view_.height = image_->height();
-        }
-        return &view_;
-    }
-    // Vector targets give their active painter (null when not painting).
-    virtual QPainter* Painter() { return nullptr; }
-    // False when the painter's device ignores clipping (Qt's SVG generator
-    // writes no clip paths); the canvas then clips the geometry itself.
-    virtual bool ClipsNatively() const { return true; }
-    // Told the device rectangle of every vector drawing call (a picture
-    // without a frame takes the bounds of its drawing).
-    virtual void Touched(const QRectF&) {}
+
+    // ---- what the target is
     virtual std::int32_t Width() const = 0;
     virtual std::int32_t Height() const = 0;
     virtual std::int32_t DpiX() const { return 96; }
     virtual std::int32_t DpiY() const { return 96; }
     virtual std::int32_t Caps(std::int32_t index) const;
+    // The image of a raster target, null on vector targets.
+    virtual QImage* Image() const { return nullptr; }
+
+    // ---- drawing, in device units, geometry already mapped by the canvas
+    // One-pixel or wide line without its end pixel; the dash position
+    // carries on in the state.
+    virtual void Line(CanvasState& s, std::int64_t x0, std::int64_t y0, std::int64_t x1,
+                      std::int64_t y1) = 0;
+    virtual void Polyline(CanvasState& s, const std::vector<DPoint>& pts) = 0;
+    virtual void Polygon(CanvasState& s, const std::vector<DPoint>& pts) = 0;
+    virtual void Rectangle(CanvasState& s, const DevBox& d) = 0;
+    virtual void FillRect(CanvasState& s, const DevBox& d) = 0;
+    virtual void FrameRect(CanvasState& s, const DevBox& d) = 0;
+    virtual void InvertRect(CanvasState& s, const DevBox& d) = 0;
+    virtual void Ellipse(CanvasState& s, const DevBox& d) = 0;
+    // The arc of the ellipse in d from the ray through `from` counter-
+    // clockwise to the ray through `to`; Pie closes and fills it.
+    virtual void Arc(CanvasState& s, const DevBox& d, DPoint from, DPoint to) = 0;
+    virtual void Pie(CanvasState& s, const DevBox& d, DPoint from, DPoint to) = 0;
+    virtual TColor GetPixel(const CanvasState& s, std::int64_t x, std::int64_t y) const = 0;
+    virtual void SetPixel(CanvasState& s, std::int64_t x, std::int64_t y, TColor color) = 0;
+    // Text with its cell's top-left at (x, y), clipped to `clip` when given
+    // (and to the canvas' clip), on an opaque `background` when given.
+    virtual void Text(CanvasState& s, std::int64_t x, std::int64_t y, const std::string& text,
+                      const DevBox* clip, const DevBox* background) = 0;
+    // Part (sl, st)-(sr, sb) of an opaque image into (dl, dt)-(dr, db)
+    // through the copy mode, by nearest pixel; a reversed side mirrors.
+    virtual void DrawImage(CanvasState& s, std::int64_t dl, std::int64_t dt, std::int64_t dr,
+                           std::int64_t db, const QImage& src, std::int64_t sl, std::int64_t st,
+                           std::int64_t sr, std::int64_t sb) = 0;
+    // A scalable picture rendered into the device rectangle `target`.
+    virtual void DrawSvg(CanvasState& s, QSvgRenderer& svg, const QRectF& target) = 0;
+    // Direct writing into a raster picture (invalid elsewhere).
+    virtual raster::Target WritableTarget(const CanvasState&) { return {}; }
+
+    // The canvas' shortcut for thin lines, which the device resets whenever
+    // its picture is replaced.
+    void BindFastLine(FastLine* f) { fast_ = f; }
 
     // Font resolved for drawing at a device scale, cached because the
     // controls measure text constantly.
     const QFont& ResolveFont(const TFont& font, double scale);
 
 protected:
-    QImage* image_ = nullptr;  // set by raster surfaces
-    PixelView view_;
+    void ForgetFastLine() {
+        if (fast_) fast_->ready = false;
+    }
 
 private:
     struct FontKey {
@@ -79,16 +103,14 @@ private:
     };
     std::optional<FontKey> fontKey_;
     QFont font_;
+    FastLine* fast_ = nullptr;
 };
 
-// A raster surface over an image that someone else owns (a bitmap's).
-class ImageSurface : public Surface {
-public:
-    explicit ImageSurface(QImage* image) { image_ = image; }
-    std::int32_t Width() const override { return image_->width(); }
-    std::int32_t Height() const override { return image_->height(); }
-    void Rebind(QImage* image) { image_ = image; }
-};
+// The width of the state's pen in device pixels (at least 1).
+inline std::int32_t DevPenWidth(const CanvasState& s) {
+    const double w = s.pen.GetWidth() * s.scale;
+    return std::max(1, static_cast<std::int32_t>(std::lround(w)));
+}
 
 // Creates the process' GUI application on first need (fonts need one). When
 // no display is available, Qt's offscreen platform is used.
@@ -101,18 +123,28 @@ extern void (*gApplicationFactory)();
 QString FromAnsi(const std::string& s);
 std::string ToAnsi(const QString& s);
 
-// 0x00BBGGRR (system colours resolved) -> opaque 0xFFRRGGBB and back.
-inline std::uint32_t ToPixel(TColor c) {
-    const TColor rgb = c >= 0 && c <= 0xFFFFFF ? c : ColorToRGB(c);  // plain colours inline
-    return 0xFF000000u | (static_cast<std::uint32_t>(rgb & 0xFF) << 16) |
-           (static_cast<std::uint32_t>(rgb) & 0xFF00u) |
-           ((static_cast<std::uint32_t>(rgb) >> 16) & 0xFF);
-}
-inline TColor FromPixel(std::uint32_t p) {
-    return static_cast<TColor>(((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16));
-}
+using raster::FromPixel;
+using raster::ToPixel;
 inline QColor ToQColor(TColor c) {
     return QColor::fromRgb(ToPixel(c));
 }
+
+// A device coordinate rounded to its pixel (halves up), bounded far beyond
+// any device but well inside 64 bits; NaN gives 0.
+inline constexpr double kFarPixels = 4.0e15;
+inline std::int64_t RoundPixel(double v) {
+    if (!(v == v)) return 0;
+    return static_cast<std::int64_t>(std::floor(std::clamp(v, -kFarPixels, kFarPixels) + 0.5));
+}
+
+// The path through device points, each moved by shift (0.5 puts a pixel's
+// corner on its centre).
+QPainterPath PolyPath(const std::vector<DPoint>& pts, bool closed, double shift);
+
+// Points along the ellipse in the device box [l, r) x [t, b) from the ray
+// through `from` counter-clockwise to the ray through `to`. inset 1 gives
+// the pixel-centre ellipse that outlines use, 0 the box geometry that fills
+// use.
+std::vector<DPoint> ArcPoints(const DevBox& d, DPoint from, DPoint to, double inset);
 
 }  // namespace kro::platform::detail

@@ -307,3 +307,85 @@ TEST(CanvasLine, LinesFollowTheBitmapThroughResizes) {
     EXPECT_EQ(Count(b, clRed, {0, 39, 30, 40}), 29);
     EXPECT_EQ(Count(b, clRed), 29);
 }
+
+// The shortcut keeps the picture and clip between segments: every change of
+// what it kept (clip, origins, a picture replaced by Assign or a load, a pen
+// colour) must show in the next segment exactly as a canvas that never took
+// the shortcut draws it (a two-point Polyline takes the general path).
+TEST(CanvasLine, ShortcutFollowsClipOriginsPenAndPictureChanges) {
+    TBitmap other = Filled(50, 40, clYellow);
+    const std::string png = Filled(50, 40, clAqua).SaveToBuffer("PNG");
+    auto draw = [&](bool shortcut) {
+        TBitmap b = Filled(50, 40);
+        auto& c = b.Canvas();
+        auto line = [&](int x0, int y0, int x1, int y1) {
+            if (shortcut) {
+                c.MoveTo(x0, y0);
+                c.LineTo(x1, y1);
+            } else {
+                c.Polyline(std::vector<TPoint>{{x0, y0}, {x1, y1}});
+            }
+        };
+        std::vector<TBitmap> stages;
+        line(2, 3, 40, 30);
+        c.SelectClipRect({10, 5, 30, 25});
+        line(0, 20, 49, 10);
+        c.SetWindowOrg(-3, 2);
+        line(5, 5, 45, 9);
+        c.ResetClip();
+        c.Pen().SetColor(clRed);
+        line(1, 38, 48, 1);
+        stages.push_back(b);
+        b.Assign(other);
+        line(3, 4, 30, 30);
+        stages.push_back(b);
+        b.LoadFromBuffer(png.data(), png.size(), "PNG", "aqua.png");
+        line(40, 3, 3, 30);
+        c.SetWindowOrg(0, 0);
+        line(49, 0, 0, 39);
+        stages.push_back(b);
+        return stages;
+    };
+    const auto fast = draw(true), plain = draw(false);
+    for (std::size_t i = 0; i < fast.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(kro::test::SamePixels(fast[i], plain[i]));
+        EXPECT_GT(Count(fast[i], clRed) + Count(fast[i], clBlack), 20);
+    }
+}
+
+// A writer from DirectPixels draws the canvas' own line pixels, also where a
+// segment leaves the picture or the clip, and never outside them.
+TEST(PixelWriter, SegmentsAreTheCanvasLines) {
+    constexpr int kW = 40, kH = 30;
+    std::mt19937 rng(5);
+    auto c = [&](int size) { return static_cast<int>(rng() % (size + 40)) - 20; };
+    for (const bool clipped : {false, true}) {
+        SCOPED_TRACE(clipped);
+        TBitmap byCanvas = Filled(kW, kH), byWriter = Filled(kW, kH);
+        if (clipped) {
+            byCanvas.Canvas().SelectClipRect({4, 3, 33, 27});
+            byWriter.Canvas().SelectClipRect({4, 3, 33, 27});
+        }
+        TPixelWriter w = byWriter.Canvas().DirectPixels();
+        ASSERT_TRUE(w.Valid());
+        for (int i = 0; i < 300; ++i) {
+            const int x0 = c(kW), y0 = c(kH), x1 = c(kW), y1 = c(kH);
+            const TColor col = static_cast<TColor>(0x050301 * (i % 40 + 1));
+            byCanvas.Canvas().Pen().SetColor(col);
+            byCanvas.Canvas().MoveTo(x0, y0);
+            byCanvas.Canvas().LineTo(x1, y1);
+            w.Segment(x0, y0, x1, y1, TCanvas::PixelValue(col));
+        }
+        byWriter.Canvas().PixelsChanged();
+        EXPECT_TRUE(kro::test::SamePixels(byCanvas, byWriter));
+        if (clipped) {
+            EXPECT_EQ(Count(byWriter, clWhite, {0, 0, kW, 3}), kW * 3);
+            EXPECT_EQ(Count(byWriter, clWhite, {33, 0, kW, kH}), (kW - 33) * kH);
+        }
+    }
+    // Shifted or scaled mappings and vector targets give no writer.
+    TBitmap b = Filled(10, 10);
+    b.Canvas().SetWindowOrg(1, 0);
+    EXPECT_FALSE(b.Canvas().DirectPixels().Valid());
+}

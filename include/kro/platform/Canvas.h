@@ -1,11 +1,13 @@
 // The drawing surface of bitmaps, controls, metafiles and the printer.
 //
-// On raster targets (bitmaps and the controls' front buffers) one-pixel pens,
-// rectangles, ellipse outlines, single pixels and block copies are written by
-// kro's own routines straight into the image, because the controls' pictures
-// are defined on exact pixels. Fills of curved shapes, wide pens and text go
-// through Qt. On vector targets (metafile, printer) everything goes through
-// Qt in device units.
+// A canvas keeps the tools, the pen position, the clip and the mapping from
+// logical to device units; each operation maps its geometry and hands it to
+// the device behind the canvas. The raster device (bitmaps and the controls'
+// front buffers) writes one-pixel pens, rectangles, ellipses, polygons,
+// single pixels and block copies with kro's own pixel rules (RasterCore.h),
+// because the controls' pictures are defined on exact pixels; text glyphs
+// and the outlines of wide pens come from Qt. The vector device (metafile,
+// printer) draws everything through Qt in device units.
 #pragma once
 
 #include <cstdint>
@@ -14,11 +16,12 @@
 #include <vector>
 
 #include "kro/platform/Graphics.h"
+#include "kro/platform/RasterCore.h"
 
 namespace kro::platform {
 
 namespace detail {
-class Surface;  // the target behind a canvas (defined inside the library)
+class Surface;  // the device behind a canvas (defined inside the library)
 }
 
 class TCanvas;
@@ -90,6 +93,41 @@ enum TTextFormat : std::uint32_t {
     tfSingleLine = 32
 };
 
+namespace detail {
+
+// What a device reads to draw: the tools, the clip and the position in the
+// dash pattern that a polyline carries from segment to segment.
+struct CanvasState {
+    TPen pen;
+    TBrush brush;
+    TFont font;
+    TCopyMode copyMode = cmSrcCopy;
+    bool hasClip = false;
+    TRect clip;  // device units
+    std::int32_t styleCounter = 0;
+    // The smaller of the mapping's two scales: pen widths and fonts grow
+    // with it.
+    double scale = 1.0;
+};
+
+// The canvas' shortcut for the commonest drawing of all, a one-pixel solid
+// copy line in the unscaled mapping on a raster picture: the writable
+// picture and the pen pixel, kept while nothing they depend on changes (the
+// device resets Ready when its picture is replaced, the canvas when the
+// clip or the mapping changes; the pen is compared at every call).
+struct FastLine {
+    bool ready = false;
+    raster::Target target;
+    std::int64_t dx = 0, dy = 0;  // logical -> device
+    TColor color = 0;
+    std::uint32_t pix = 0;
+    bool Matches(const TPen& p) const {
+        return ready && p.GetColor() == color && p.GetMode() == pmCopy && p.GetWidth() <= 1 &&
+               (p.GetStyle() == psSolid || p.GetStyle() == psInsideFrame);
+    }
+};
+}  // namespace detail
+
 class TCanvas {
 public:
     explicit TCanvas(std::unique_ptr<detail::Surface> surface);
@@ -98,25 +136,43 @@ public:
     TCanvas& operator=(const TCanvas&) = delete;
 
     // ---- drawing tools
-    TPen& Pen() { return pen_; }
-    TBrush& Brush() { return brush_; }
-    TFont& Font() { return font_; }
-    const TPen& Pen() const { return pen_; }
-    const TBrush& Brush() const { return brush_; }
-    const TFont& Font() const { return font_; }
-    TCopyMode GetCopyMode() const { return copyMode_; }
-    void SetCopyMode(TCopyMode m) { copyMode_ = m; }
+    TPen& Pen() { return st_.pen; }
+    TBrush& Brush() { return st_.brush; }
+    TFont& Font() { return st_.font; }
+    const TPen& Pen() const { return st_.pen; }
+    const TBrush& Brush() const { return st_.brush; }
+    const TFont& Font() const { return st_.font; }
+    TCopyMode GetCopyMode() const { return st_.copyMode; }
+    void SetCopyMode(TCopyMode m) { st_.copyMode = m; }
     TPoint GetPenPos() const { return penPos_; }
     void SetPenPos(const TPoint& p) { penPos_ = p; }
 
     // ---- lines and shapes (logical coordinates)
     void MoveTo(std::int32_t x, std::int32_t y) {
         penPos_ = {x, y};
-        styleCounter_ = 0;
+        st_.styleCounter = 0;
     }
     // Draws from the pen position to (x, y) without the end pixel, then moves
-    // the pen there.
-    void LineTo(std::int32_t x, std::int32_t y);
+    // the pen there. Charts draw millions of short segments with a solid
+    // one-pixel pen on unscaled pictures, nearly all wholly visible: those
+    // are written here, with the raster core's line rule, without a call.
+    void LineTo(std::int32_t x, std::int32_t y) {
+        const TPoint from = penPos_;
+        penPos_ = {x, y};
+        if (fast_.Matches(st_.pen)) {
+            const std::int64_t x0 = from.X + fast_.dx, y0 = from.Y + fast_.dy;
+            const std::int64_t x1 = x + fast_.dx, y1 = y + fast_.dy;
+            const raster::Target& t = fast_.target;
+            if (t.Inside(x0, y0) && t.Inside(x1, y1)) {
+                const std::uint32_t pix = fast_.pix;
+                raster::WalkInside(t.Row(y0) + x0, t.stride, x1 - x0, y1 - y0,
+                                   [pix](std::uint32_t* p, std::int64_t) { *p = pix; });
+                Changed();
+                return;
+            }
+        }
+        LineToGeneral(from, x, y);
+    }
     void Polyline(const std::vector<TPoint>& points);
     void Polyline(const TPoint* points, std::size_t count);
     // Filled in alternate (even-odd) mode, outlined in the pen, closed.
@@ -148,22 +204,14 @@ public:
     void SetPixel(std::int32_t x, std::int32_t y, TColor color);
 
     // ---- direct pixel writing
-    // For writers of very many single pixels and thin lines (a chart's
-    // million items): the rows of a raster target as opaque 0xFFRRGGBB
-    // values and the rectangle that may be written (exclusive right and
-    // bottom, clip region applied). Only for the unscaled, unshifted
-    // mapping, where logical coordinates are the image's pixels; false (and
-    // out untouched) otherwise and for vector targets. Writers call
-    // PixelsChanged when done, as every drawing operation fires OnChange.
-    struct TPixelAccess {
-        std::uint32_t* Bits = nullptr;
-        std::int64_t Stride = 0;  // in pixels
-        std::int32_t ClipL = 0, ClipT = 0, ClipR = 0, ClipB = 0;
-    };
-    bool DirectPixels(TPixelAccess& out);
+    // A writer straight into the picture of a raster canvas in the unscaled,
+    // unshifted mapping (where logical coordinates are the picture's
+    // pixels), limited to the picture and the clip; an invalid writer
+    // otherwise and on vector targets. See TPixelWriter.
+    TPixelWriter DirectPixels();
     void PixelsChanged() { Changed(); }
-    // The value a colour has in such a row.
-    static std::uint32_t PixelValue(TColor color);
+    // The value a colour has in the picture's rows.
+    static std::uint32_t PixelValue(TColor color) { return raster::ToPixel(color); }
 
     // ---- text (Windows-1252 strings)
     // The text cell's top-left corner is (x, y); a solid brush paints the
@@ -189,7 +237,7 @@ public:
     // ---- clipping (device units, as the target's pixels)
     void SelectClipRect(const TRect& deviceRect);
     void ResetClip();
-    bool HasClip() const { return hasClip_; }
+    bool HasClip() const { return st_.hasClip; }
     // The clip rectangle (or the whole target) in logical coordinates.
     TRect GetClipRect() const;
 
@@ -218,32 +266,34 @@ public:
     TNotifyChange OnChange;
 
     detail::Surface& GetSurface() const { return *surface_; }
+    // The drawing state the device reads (inside the library).
+    detail::CanvasState& State() { return st_; }
+    const detail::CanvasState& State() const { return st_; }
 
 private:
     friend class TGraphic;
-    // Mapping helpers in double precision (far coordinates stay exact).
-    double MapX(double x) const;
-    double MapY(double y) const;
-    double ScaleX() const;
-    double ScaleY() const;
+    // Mapping in double precision (far coordinates stay exact).
+    double MapX(double x) const { return (x - winOrg_.X) * scaleX_ + vpOrg_.X; }
+    double MapY(double y) const { return (y - winOrg_.Y) * scaleY_ + vpOrg_.Y; }
+    // Logical to device pixels: a shift in the unscaled mapping, else the
+    // mapped value rounded (half up) and bounded far beyond any device.
+    std::int64_t PixX(std::int32_t x) const;
+    std::int64_t PixY(std::int32_t y) const;
+    std::int64_t PixX(double x) const;
+    std::int64_t PixY(double y) const;
+    void MappingChanged();
+    void LineToGeneral(TPoint from, std::int32_t x, std::int32_t y);
     void Changed() {
         if (OnChange) OnChange();
     }
 
     std::unique_ptr<detail::Surface> surface_;
-    TPen pen_;
-    TBrush brush_;
-    TFont font_;
-    TCopyMode copyMode_ = cmSrcCopy;
+    detail::CanvasState st_;
+    detail::FastLine fast_;
     TPoint penPos_;
-    bool hasClip_ = false;
-    TRect clip_;
     TMapMode mapMode_ = mmText;
     TPoint winOrg_{0, 0}, winExt_{1, 1}, vpOrg_{0, 0}, vpExt_{1, 1};
-    // Dash pattern position, carried along a polyline.
-    std::int32_t styleCounter_ = 0;
-
-    friend struct CanvasOps;
+    double scaleX_ = 1.0, scaleY_ = 1.0;  // device units per logical unit
 };
 
 }  // namespace kro::platform
