@@ -230,8 +230,8 @@ void TDUreza::SetRange(long double LoX, long double LoY, long double HiX, long d
 
 void TDUreza::AutoRange(double Margin) {
     double x0, y0, x1, y1;
-    DUreza::LLCalcExtents(List(), Margin, scaling_.LogScaleX(), scaling_.LogScaleY(), x0, y0, x1,
-                          y1);
+    DUreza::LLCalcExtents(List(), Margin, scaling_.LogScale(axX), scaling_.LogScale(axY), x0, y0,
+                          x1, y1);
     scaling_.ApplyAutoRange(x0, y0, x1, y1);
     RepaintIfAuto();
 }
@@ -257,38 +257,17 @@ void TDUreza::LLCalcExtents(PDrawCan First, double Margin, double& XMin, double&
                           XMax, YMax);
 }
 
-void TDUreza::SetBndLoX(long double V) {
-    scaling_.SetBndLoX(V);
+void TDUreza::SetBound(TAxis a, bool low, long double V) {
+    scaling_.SetBound(a, low, V);
     RepaintIfAuto();
 }
-void TDUreza::SetBndHiX(long double V) {
-    scaling_.SetBndHiX(V);
-    RepaintIfAuto();
-}
-void TDUreza::SetBndLoY(long double V) {
-    scaling_.SetBndLoY(V);
-    RepaintIfAuto();
-}
-void TDUreza::SetBndHiY(long double V) {
-    scaling_.SetBndHiY(V);
-    RepaintIfAuto();
-}
-void TDUreza::SetMinRngX(double V) {
+void TDUreza::SetMinRange(TAxis a, double V) {
     if (!(V > 1e-100)) return;
-    scaling_.SetMinRngX(V);
+    scaling_.SetMinRange(a, V);
     RepaintIfAuto();
 }
-void TDUreza::SetMinRngY(double V) {
-    if (!(V > 1e-100)) return;
-    scaling_.SetMinRngY(V);
-    RepaintIfAuto();
-}
-void TDUreza::SetRcXLog(bool V) {
-    scaling_.SetRcXLog(V, xLabelType_ == ftDateTime);
-    RepaintIfAuto();
-}
-void TDUreza::SetRcYLog(bool V) {
-    scaling_.SetRcYLog(V, yLabelType_ == ftDateTime);
+void TDUreza::SetLogScale(TAxis a, bool V) {
+    scaling_.SetLogScale(a, V, labelType_[a] == ftDateTime);
     RepaintIfAuto();
 }
 void TDUreza::SetIsoMetric(bool V) {
@@ -320,16 +299,10 @@ void TDUreza::ZoomHistory(std::int32_t Index) {
     if (scaling_.ZoomHistory(Index)) Repaint();
 }
 
-void TDUreza::SetXLabType(FigType V) {
-    xLabelType_ = V;
-    if (V == ftDateTime) scaling_.SetRcXLog(false);
-    if (V == ftTime) scaleX_.DecPlace = 4;
-    RepaintIfAuto();
-}
-void TDUreza::SetYLabType(FigType V) {
-    yLabelType_ = V;
-    if (V == ftDateTime) scaling_.SetRcYLog(false);
-    if (V == ftTime) scaleY_.DecPlace = 4;
+void TDUreza::SetLabelType(TAxis a, FigType V) {
+    labelType_[a] = V;
+    if (V == ftDateTime) scaling_.SetLogScale(a, false);
+    if (V == ftTime) scale_[a].DecPlace = 4;
     RepaintIfAuto();
 }
 

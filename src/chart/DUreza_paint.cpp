@@ -17,8 +17,10 @@ namespace {
 // Whether a pen mapped with a still holds under b: the same world point
 // lands on the same control pixel.
 bool SameMapping(const TMapping& a, const TMapping& b) {
-    return a.KX == b.KX && a.OX == b.OX && a.KY == b.KY && a.OY == b.OY && a.LogX == b.LogX &&
-           a.LogY == b.LogY;
+    const auto same = [](const TAxisMap& p, const TAxisMap& q) {
+        return p.K == q.K && p.O == q.O && p.Log == q.Log;
+    };
+    return same(a[axX], b[axX]) && same(a[axY], b[axY]);
 }
 }  // namespace
 
@@ -372,18 +374,6 @@ void TDUreza::FontChanged() {
     const bool wasInvalid = IsInvalid();
     platform::TGraphicControl::FontChanged();
     if (!wasInvalid && !(autoRedraw_ || IsDesigning())) CancelInvalidate();
-    RepaintIfAuto();
-}
-
-void TDUreza::SetGridDx(double V) {
-    if (V < -3) return;
-    gridDx_ = V;
-    RepaintIfAuto();
-}
-
-void TDUreza::SetGridDy(double V) {
-    if (V < -3) return;
-    gridDy_ = V;
     RepaintIfAuto();
 }
 

@@ -22,14 +22,14 @@ double HalfMargin(long double o) {
 
 TPointMapper::TPointMapper(const TMapping& m)
     : m_(m),
-      kx_(static_cast<double>(m.KX)),
-      ox_(static_cast<double>(m.OX)),
-      ky_(static_cast<double>(m.KY)),
-      oy_(static_cast<double>(m.OY)),
-      halfX_(HalfMargin(m.OX)),
-      halfY_(HalfMargin(m.OY)),
-      lin_(!m.LogX && !m.LogY && std::isfinite(kx_) && std::isfinite(ox_) && std::isfinite(ky_) &&
-           std::isfinite(oy_)) {}
+      kx_(static_cast<double>(m[axX].K)),
+      ox_(static_cast<double>(m[axX].O)),
+      ky_(static_cast<double>(m[axY].K)),
+      oy_(static_cast<double>(m[axY].O)),
+      halfX_(HalfMargin(m[axX].O)),
+      halfY_(HalfMargin(m[axY].O)),
+      lin_(!m[axX].Log && !m[axY].Log && std::isfinite(kx_) && std::isfinite(ox_) &&
+           std::isfinite(ky_) && std::isfinite(oy_)) {}
 
 namespace {
 std::int32_t Clamped(long double r, bool& far) {
@@ -49,27 +49,11 @@ TMappedPoint TPointMapper::FromPixels(double rx, double ry) {
     return p;
 }
 
-void TPointMapper::RealAxis(bool yAxis, double v, long double& r) const {
-    const bool logAxis = yAxis ? m_.LogY : m_.LogX;
-    if (logAxis && !(v > kLogFloor)) {
-        if (yAxis)
-            r = m_.Range.LoY > m_.Range.HiY ? 0 : m_.Height;
-        else
-            r = m_.Range.LoX > m_.Range.HiX ? m_.Width : 0;
-        return;
-    }
-    const long double w = logAxis ? std::log(static_cast<long double>(v)) : v;
-    r = yAxis ? m_.KY * w + m_.OY : m_.KX * w + m_.OX;
-}
-
 TMappedPoint TPointMapper::Exact(double x, double y) const {
     TMappedPoint p;
     p.A = x, p.B = y;
-    long double rx, ry;
-    RealAxis(false, x, rx);
-    RealAxis(true, y, ry);
-    p.X = Clamped(rx, p.Far);
-    p.Y = Clamped(ry, p.Far);
+    p.X = Clamped(m_[axX].Real(x), p.Far);
+    p.Y = Clamped(m_[axY].Real(y), p.Far);
     return p;
 }
 
@@ -82,8 +66,8 @@ void TPointMapper::Real(const TMappedPoint& p, long double& rx, long double& ry)
         rx = p.X, ry = p.Y;
         return;
     }
-    RealAxis(false, p.A, rx);
-    RealAxis(true, p.B, ry);
+    rx = m_[axX].Real(p.A);
+    ry = m_[axY].Real(p.B);
 }
 
 namespace {
@@ -197,8 +181,10 @@ bool ClipSegment(long double& ax, long double& ay, long double& bx, long double&
 bool TPointMapper::ClipFar(const TMappedPoint& a, const TMappedPoint& b, const TClipBox& box,
                            long double& ax, long double& ay, long double& bx,
                            long double& by) const {
-    const bool worldX = m_.KX != 0 && std::isfinite(m_.KX) && std::isfinite(m_.OX);
-    const bool worldY = m_.KY != 0 && std::isfinite(m_.KY) && std::isfinite(m_.OY);
+    const TAxisMap &mx = m_[axX], &my = m_[axY];
+    const auto usable = [](const TAxisMap& m) {
+        return m.K != 0 && std::isfinite(m.K) && std::isfinite(m.O);
+    };
     Real(a, ax, ay);
     Real(b, bx, by);
     // Up to 2^40 pixels out, control pixels hold the line to a fraction of
@@ -209,34 +195,27 @@ bool TPointMapper::ClipFar(const TMappedPoint& a, const TMappedPoint& b, const T
     // Ends given in pixels (relative moves) are exact in pixels: axis
     // values help only where a far end came from one.
     const bool farValue = (a.Far && !a.Pixels) || (b.Far && !b.Pixels);
-    if (!worldX || !worldY || plain || !farValue) return Clip(ax, ay, bx, by, box, !plain);
+    if (!usable(mx) || !usable(my) || plain || !farValue) return Clip(ax, ay, bx, by, box, !plain);
     // The clip runs on the axes' own linear values (logarithms on log
     // axes), where the ends of a far point are exact: in pixels, k * w + o
     // would already have rounded the offset o away from a point 1e20
     // pixels out. An end on the canvas is taken where its pixel is drawn.
-    const auto world = [&](bool yAxis, const TMappedPoint& p) -> long double {
-        const long double k = yAxis ? m_.KY : m_.KX, o = yAxis ? m_.OY : m_.OX;
-        const bool logAxis = yAxis ? m_.LogY : m_.LogX;
-        const double v = yAxis ? p.B : p.A;
-        if (p.Pixels) return (v - o) / k;
-        if (!p.Far) return ((yAxis ? p.Y : p.X) - o) / k;
-        if (logAxis && !(v > kLogFloor)) {
-            long double r;
-            RealAxis(yAxis, v, r);
-            return (r - o) / k;
-        }
-        return logAxis ? std::log(static_cast<long double>(v)) : v;
+    const auto linear = [](const TAxisMap& m, double v, std::int32_t pixel,
+                           const TMappedPoint& p) -> long double {
+        if (p.Pixels) return m.ToLinear(v);
+        if (!p.Far) return m.ToLinear(pixel);
+        if (m.BelowFloor(v)) return m.ToLinear(m.Floor);
+        return m.Linear(v);
     };
-    ax = world(false, a), ay = world(true, a);
-    bx = world(false, b), by = world(true, b);
-    long double l = (box.L - m_.OX) / m_.KX, r = (box.R - m_.OX) / m_.KX;
-    long double t = (box.T - m_.OY) / m_.KY, bt = (box.B - m_.OY) / m_.KY;
+    ax = linear(mx, a.A, a.X, a), ay = linear(my, a.B, a.Y, a);
+    bx = linear(mx, b.A, b.X, b), by = linear(my, b.B, b.Y, b);
+    long double l = mx.ToLinear(box.L), r = mx.ToLinear(box.R);
+    long double t = my.ToLinear(box.T), bt = my.ToLinear(box.B);
     if (l > r) std::swap(l, r);
     if (t > bt) std::swap(t, bt);
-    if (!Clip(ax, ay, bx, by, {l, t, r, bt}, true, std::fabs(m_.KX), std::fabs(m_.KY)))
-        return false;
-    ax = m_.KX * ax + m_.OX, bx = m_.KX * bx + m_.OX;
-    ay = m_.KY * ay + m_.OY, by = m_.KY * by + m_.OY;
+    if (!Clip(ax, ay, bx, by, {l, t, r, bt}, true, std::fabs(mx.K), std::fabs(my.K))) return false;
+    ax = mx.FromLinear(ax), bx = mx.FromLinear(bx);
+    ay = my.FromLinear(ay), by = my.FromLinear(by);
     if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by))
         return false;
     // Back in pixels the ends may stand a rounding error outside the box.

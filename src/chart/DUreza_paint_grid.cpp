@@ -53,37 +53,34 @@ std::vector<double> DecadePositions(double lo, double hi, int pattern) {
 
 }  // namespace
 
+void TDUreza::SetGridStep(TAxis a, double V) {
+    if (V < -3) return;
+    gridStep_[a] = V;
+    RepaintIfAuto();
+}
+
 void TDUreza::DrawGrid(platform::TCanvas& c, std::int32_t offX, std::int32_t offY) {
     const TChartFrame& f = scaling_.Frame();
-    auto positions = [&](bool yAxis) {
-        const double step = yAxis ? gridDy_ : gridDx_;
-        const bool logAxis = yAxis ? scaling_.LogScaleY() : scaling_.LogScaleX();
-        const long double a = yAxis ? GetRangeLoY() : GetRangeLoX();
-        const long double b = yAxis ? GetRangeHiY() : GetRangeHiX();
-        const double lo = static_cast<double>(std::min(a, b));
-        const double hi = static_cast<double>(std::max(a, b));
+    const TMapping& m = scaling_.Mapping();
+    auto positions = [&](TAxis a) {
+        const double step = gridStep_[a];
+        const TAxisRange& r = scaling_.Axis(a);
+        const double lo = static_cast<double>(std::min(r.Lo, r.Hi));
+        const double hi = static_cast<double>(std::max(r.Lo, r.Hi));
         if (step > 0) return SpacedPositions(lo, hi, step);
         // Steps between the patterns take the next one up: -0.5 and -1.5
         // decades, -2.5 1-2-5 (a cast would turn -0.5 into 0 and pick 1..9).
-        if (step < 0 && logAxis)
+        if (step < 0 && r.Log)
             return DecadePositions(lo, hi, step <= -3 ? -3 : step <= -2 ? -2 : -1);
         std::vector<double> ticks;
-        const std::int32_t n = yAxis ? GetTickCountY() : GetTickCountX();
-        for (std::int32_t i = 1; i <= n && i <= kMaxGridLines; ++i)
-            ticks.push_back(yAxis ? GetTickPosY(i) : GetTickPosX(i));
+        for (std::int32_t i = 1; i <= tick_[a].Count && i <= kMaxGridLines; ++i)
+            ticks.push_back(GetTickPos(a, i));
         return ticks;
     };
     const std::int32_t sx = offX - f.LRim, sy = offY - f.TRim;
-    auto pixX = [&](double x) {
-        std::int32_t px, py;
-        R2M(x, static_cast<double>(GetRangeLoY()), px, py);
-        return std::clamp(px, -kCanvasLimit, kCanvasLimit) + sx;
-    };
-    auto pixY = [&](double y) {
-        std::int32_t px, py;
-        R2M(static_cast<double>(GetRangeLoX()), y, px, py);
-        return std::clamp(py, -kCanvasLimit, kCanvasLimit) + sy;
-    };
+    // A world value as a pixel on the canvas.
+    auto pixX = [&](double x) { return ToCanvas(m[axX].Pixel(x)) + sx; };
+    auto pixY = [&](double y) { return ToCanvas(m[axY].Pixel(y)) + sy; };
     // The span of the range in canvas pixels.
     std::int32_t x0 = pixX(static_cast<double>(GetRangeLoX()));
     std::int32_t x1 = pixX(static_cast<double>(GetRangeHiX()));
@@ -92,7 +89,7 @@ void TDUreza::DrawGrid(platform::TCanvas& c, std::int32_t offX, std::int32_t off
     if (x0 > x1) std::swap(x0, x1);
     if (y0 > y1) std::swap(y0, y1);
 
-    const std::vector<double> xs = positions(false), ys = positions(true);
+    const std::vector<double> xs = positions(axX), ys = positions(axY);
     platform::TPen& pen = c.Pen();
     pen.SetColor(gridColor_);
     pen.SetWidth(1);

@@ -58,8 +58,8 @@ void TDUreza::DrawTextLabel(platform::TCanvas& c, const TTextLabel& l, std::int3
     std::int32_t px, py;
     if (l.GetAttachToData()) {
         R2M(l.GetPosX(), l.GetPosY(), px, py);
-        px = std::clamp(px, -kCanvasLimit, kCanvasLimit);
-        py = std::clamp(py, -kCanvasLimit, kCanvasLimit);
+        px = ToCanvas(px);
+        py = ToCanvas(py);
     } else {
         px = PixelOf(l.GetPosX());
         py = PixelOf(l.GetPosY());

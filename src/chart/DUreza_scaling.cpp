@@ -29,7 +29,8 @@ std::optional<TRange> TZoomHistory::Entry(int index) const {
 TChartScaling::TChartScaling() {
     // A new chart shows the default window rather than a zero-width one, so
     // that items drawn before any range is set still map somewhere sensible.
-    range_ = TRange{defBndLoX, defBndLoY, defBndHiX, defBndHiY};
+    axes_[axX].Lo = defBndLoX, axes_[axX].Hi = defBndHiX;
+    axes_[axY].Lo = defBndLoY, axes_[axY].Hi = defBndHiY;
     AdjustScaling();
     ZoomStateOnStack();
 }
@@ -55,7 +56,7 @@ void TChartScaling::AdjustScaling() {
 
 void TChartScaling::RecomputeMapping() {
     if (loading_) return;
-    map_ = ComputeMapping(frame_, range_, logX_, logY_);
+    map_ = ComputeMapping(frame_, Range(), axes_[axX].Log, axes_[axY].Log);
 }
 
 namespace {
@@ -74,11 +75,10 @@ bool WideEnough(long double lo, long double hi, long double minRange) {
 
 // Every stored axis is finite, has a width to divide by and, on a
 // logarithmic axis, two ends above the logarithm's floor.
-bool TChartScaling::AxisAcceptable(Axis a, long double lo, long double hi) const {
+bool TChartScaling::AxisAcceptable(TAxis a, long double lo, long double hi) const {
     if (!std::isfinite(lo) || !std::isfinite(hi) || lo == hi) return false;
     if (!std::isfinite(hi - lo)) return false;
-    bool lg = a == axX ? logX_ : logY_;
-    return !lg || (lo >= kLogFloor && hi >= kLogFloor);
+    return !axes_[a].Log || (lo >= kLogFloor && hi >= kLogFloor);
 }
 
 bool TChartScaling::ForceRange(long double loX, long double loY, long double hiX, long double hiY,
@@ -109,40 +109,40 @@ bool TChartScaling::ForceRange(long double loX, long double loY, long double hiX
         confineAxis(loY, hiY, b.LoY, b.HiY, (pan & paY) != 0);
     }
     bool stored = false;
-    auto storeAxis = [&](Axis a, long double lo, long double hi, long double& curLo,
-                         long double& curHi, double minRange, bool lg) {
+    auto storeAxis = [&](TAxis a, long double lo, long double hi) {
+        const double minRange = minRange_[a];
+        const bool lg = axes_[a].Log;
         if (!WideEnough(lo, hi, minRange)) return;
         // On a logarithmic axis an end without a logarithm keeps its old
         // value; the other end may still move.
         const bool loOk = !lg || lo >= kLogFloor, hiOk = !lg || hi >= kLogFloor;
         if (!loOk && !hiOk) return;
-        long double nLo = loOk ? lo : curLo;
-        long double nHi = hiOk ? hi : curHi;
+        long double nLo = loOk ? lo : axes_[a].Lo;
+        long double nHi = hiOk ? hi : axes_[a].Hi;
         // Keeping one end can leave a window narrower than allowed (or
         // empty); such a window is refused as a whole.
         if (!AxisAcceptable(a, nLo, nHi) || !WideEnough(nLo, nHi, minRange)) return;
-        curLo = nLo;
-        curHi = nHi;
+        axes_[a].Lo = nLo;
+        axes_[a].Hi = nHi;
         stored = true;
     };
-    storeAxis(axX, loX, hiX, range_.LoX, range_.HiX, minRangeX_, logX_);
-    storeAxis(axY, loY, hiY, range_.LoY, range_.HiY, minRangeY_, logY_);
+    storeAxis(axX, loX, hiX);
+    storeAxis(axY, loY, hiY);
     if (pushState && stored) ZoomStateOnStack();
     AdjustScaling();
     return stored;
 }
 
 void TChartScaling::SetRange(long double loX, long double loY, long double hiX, long double hiY) {
-    if (loX == hiX) {
-        const long double v = loX;
-        loX = chart::LowerByAtLeast(v, static_cast<long double>(minRangeX_) / 2);
-        hiX = chart::RaiseByAtLeast(v, static_cast<long double>(minRangeX_) / 2);
-    }
-    if (loY == hiY) {
-        const long double v = loY;
-        loY = chart::LowerByAtLeast(v, static_cast<long double>(minRangeY_) / 2);
-        hiY = chart::RaiseByAtLeast(v, static_cast<long double>(minRangeY_) / 2);
-    }
+    // A window of no width opens about its value to the minimum range.
+    const auto open = [this](TAxis a, long double& lo, long double& hi) {
+        if (lo != hi) return;
+        const long double v = lo, h = static_cast<long double>(minRange_[a]) / 2;
+        lo = chart::LowerByAtLeast(v, h);
+        hi = chart::RaiseByAtLeast(v, h);
+    };
+    open(axX, loX, hiX);
+    open(axY, loY, hiY);
     if (iso_) IsometricHiY(TRange{loX, loY, hiX, hiY}, frame_, aspX_, aspY_, hiY);
     ForceRange(loX, loY, hiX, hiY, true, false);
 }
@@ -153,13 +153,10 @@ void TChartScaling::ApplyAutoRange(double xMin, double yMin, double xMax, double
     ForceRange(xMin, yMin, xMax, hiY, true, false);
 }
 
-// The rule shared by the four range setters, for end `low`/high of axis a:
-// a value closer to the other end than the minimum range moves the other
-// end away; otherwise the value is stored if the axis can show it.
-void TChartScaling::SetEnd(Axis a, bool low, long double v) {
-    long double& lo = a == axX ? range_.LoX : range_.LoY;
-    long double& hi = a == axX ? range_.HiX : range_.HiY;
-    const long double minR = a == axX ? minRangeX_ : minRangeY_;
+void TChartScaling::SetBound(TAxis a, bool low, long double v) {
+    long double& lo = axes_[a].Lo;
+    long double& hi = axes_[a].Hi;
+    const long double minR = minRange_[a];
     long double nLo = lo, nHi = hi;
     const long double other = low ? hi : lo;
     if (std::fabs(other - v) < minR) {
@@ -182,45 +179,34 @@ void TChartScaling::SetEnd(Axis a, bool low, long double v) {
     AdjustScaling();
 }
 
-void TChartScaling::SetBndLoX(long double v) {
-    SetEnd(axX, true, v);
-}
-void TChartScaling::SetBndHiX(long double v) {
-    SetEnd(axX, false, v);
-}
-void TChartScaling::SetBndLoY(long double v) {
-    SetEnd(axY, true, v);
-}
-void TChartScaling::SetBndHiY(long double v) {
-    SetEnd(axY, false, v);
-}
-
 bool TChartScaling::StoreHiYByRule(long double v) {
-    long double nLo = range_.LoY, nHi = v;
-    if (std::fabs(range_.LoY - v) < minRangeY_)
-        nLo = chart::LowerByAtLeast(v, static_cast<long double>(minRangeY_));
+    TAxisRange& y = axes_[axY];
+    long double nLo = y.Lo, nHi = v;
+    if (std::fabs(y.Lo - v) < minRange_[axY])
+        nLo = chart::LowerByAtLeast(v, static_cast<long double>(minRange_[axY]));
     if (!AxisAcceptable(axY, nLo, nHi)) return false;
-    range_.LoY = nLo;
-    range_.HiY = nHi;
+    y.Lo = nLo;
+    y.Hi = nHi;
     return true;
 }
 
 bool TChartScaling::ApplyIsometric() {
     long double hiY;
-    if (!IsometricHiY(range_, frame_, aspX_, aspY_, hiY)) return false;
+    if (!IsometricHiY(Range(), frame_, aspX_, aspY_, hiY)) return false;
     return StoreHiYByRule(hiY);
 }
 
-void TChartScaling::SetMinRngX(double v) {
+void TChartScaling::SetMinRange(TAxis a, double v) {
     if (!(v > 1e-100) || !std::isfinite(v)) return;
-    minRangeX_ = v;
-    if (std::fabs(range_.HiX - range_.LoX) < v) {
-        const long double c = range_.LoX / 2 + range_.HiX / 2;
+    minRange_[a] = v;
+    TAxisRange& r = axes_[a];
+    if (std::fabs(r.Hi - r.Lo) < v) {
+        const long double c = r.Lo / 2 + r.Hi / 2;
         const long double h = static_cast<long double>(v) / 2;
         long double lo = chart::LowerByAtLeast(c, h), hi = chart::RaiseByAtLeast(c, h);
-        if (range_.LoX > range_.HiX) std::swap(lo, hi);  // a reversed axis stays reversed
-        if (AxisAcceptable(axX, lo, hi)) {
-            range_.LoX = lo, range_.HiX = hi;
+        if (r.Lo > r.Hi) std::swap(lo, hi);  // a reversed axis stays reversed
+        if (AxisAcceptable(a, lo, hi)) {
+            r.Lo = lo, r.Hi = hi;
             if (iso_) ApplyIsometric();
             ZoomStateOnStack();
         }
@@ -228,35 +214,10 @@ void TChartScaling::SetMinRngX(double v) {
     AdjustScaling();
 }
 
-void TChartScaling::SetMinRngY(double v) {
-    if (!(v > 1e-100) || !std::isfinite(v)) return;
-    minRangeY_ = v;
-    if (std::fabs(range_.HiY - range_.LoY) < v) {
-        const long double c = range_.LoY / 2 + range_.HiY / 2;
-        const long double h = static_cast<long double>(v) / 2;
-        long double lo = chart::LowerByAtLeast(c, h), hi = chart::RaiseByAtLeast(c, h);
-        if (range_.LoY > range_.HiY) std::swap(lo, hi);
-        if (AxisAcceptable(axY, lo, hi)) {
-            range_.LoY = lo, range_.HiY = hi;
-            if (iso_) ApplyIsometric();
-            ZoomStateOnStack();
-        }
-    }
-    AdjustScaling();
-}
-
-bool TChartScaling::SetRcXLog(bool v, bool dateTimeAxis) {
-    if (v && (dateTimeAxis || !(range_.LoX >= kLogFloor) || !(range_.HiX >= kLogFloor)))
+bool TChartScaling::SetLogScale(TAxis a, bool v, bool dateTimeAxis) {
+    if (v && (dateTimeAxis || !(axes_[a].Lo >= kLogFloor) || !(axes_[a].Hi >= kLogFloor)))
         return false;
-    logX_ = v;
-    AdjustScaling();
-    return true;
-}
-
-bool TChartScaling::SetRcYLog(bool v, bool dateTimeAxis) {
-    if (v && (dateTimeAxis || !(range_.LoY >= kLogFloor) || !(range_.HiY >= kLogFloor)))
-        return false;
-    logY_ = v;
+    axes_[a].Log = v;
     AdjustScaling();
     return true;
 }
@@ -300,7 +261,7 @@ void TChartScaling::ConfineZoomRange(double xLo, double yLo, double xHi, double 
 }
 
 void TChartScaling::ZoomStateOnStack() {
-    if (!loading_) history_.Push(range_);
+    if (!loading_) history_.Push(Range());
 }
 
 bool TChartScaling::ZoomHistory(int index) {

@@ -112,8 +112,8 @@ TEST(DUrezaMapping, DegenerateAreaAndRangeDoNotDivideByZero) {
     };
     for (const Case& c : cases) {
         TMapping m = ComputeMapping(c.f, c.r, c.lg, c.lg);
-        EXPECT_EQ(m.KX, 0);
-        EXPECT_EQ(m.KY, 0);
+        EXPECT_EQ(m[axX].K, 0);
+        EXPECT_EQ(m[axY].K, 0);
         std::int32_t px, py;
         R2M(m, 3, 3, px, py);
         EXPECT_EQ(px, c.f.Width / 2);

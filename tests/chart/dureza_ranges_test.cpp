@@ -14,8 +14,8 @@ void ExpectUsableMapping(const TChartScaling& s) {
     const TRange& r = s.Range();
     EXPECT_NE(r.HiX - r.LoX, 0);
     EXPECT_NE(r.HiY - r.LoY, 0);
-    EXPECT_TRUE(std::isfinite(s.Mapping().KX) && s.Mapping().KX != 0);
-    EXPECT_TRUE(std::isfinite(s.Mapping().KY) && s.Mapping().KY != 0);
+    EXPECT_TRUE(std::isfinite(s.Mapping()[axX].K) && s.Mapping()[axX].K != 0);
+    EXPECT_TRUE(std::isfinite(s.Mapping()[axY].K) && s.Mapping()[axY].K != 0);
 }
 
 TEST(DUrezaRange, NewScalingShowsTheDefaultWindowAndHasPushedIt) {
@@ -166,7 +166,7 @@ TEST(DUrezaRange, IsometricRuleFollowsRangeAndRims) {
     // A data area without pixels has no ratio: HiY stays, nothing divides by 0.
     s.SetLRim(300);
     EXPECT_DOUBLE_EQ(static_cast<double>(s.Range().HiY), 110);
-    EXPECT_EQ(s.Mapping().KX, 0);
+    EXPECT_EQ(s.Mapping()[axX].K, 0);
     s.SetRc3DRim(99);
     EXPECT_EQ(s.Frame().ShadowWidth, 32);
 }

@@ -138,22 +138,22 @@ public:
     void LLCalcExtents(PDrawCan First, double Margin, double& XMin, double& YMin, double& XMax,
                        double& YMax) const;
 
-    long double GetRangeLoX() const { return scaling_.Range().LoX; }
-    long double GetRangeHiX() const { return scaling_.Range().HiX; }
-    long double GetRangeLoY() const { return scaling_.Range().LoY; }
-    long double GetRangeHiY() const { return scaling_.Range().HiY; }
-    void SetBndLoX(long double V);
-    void SetBndHiX(long double V);
-    void SetBndLoY(long double V);
-    void SetBndHiY(long double V);
-    double GetMinRangeX() const { return scaling_.MinRangeX(); }
-    double GetMinRangeY() const { return scaling_.MinRangeY(); }
-    void SetMinRngX(double V);
-    void SetMinRngY(double V);
-    bool GetLogScaleX() const { return scaling_.LogScaleX(); }
-    bool GetLogScaleY() const { return scaling_.LogScaleY(); }
-    void SetRcXLog(bool V);
-    void SetRcYLog(bool V);
+    long double GetRangeLoX() const { return scaling_.Axis(axX).Lo; }
+    long double GetRangeHiX() const { return scaling_.Axis(axX).Hi; }
+    long double GetRangeLoY() const { return scaling_.Axis(axY).Lo; }
+    long double GetRangeHiY() const { return scaling_.Axis(axY).Hi; }
+    void SetBndLoX(long double V) { SetBound(axX, true, V); }
+    void SetBndHiX(long double V) { SetBound(axX, false, V); }
+    void SetBndLoY(long double V) { SetBound(axY, true, V); }
+    void SetBndHiY(long double V) { SetBound(axY, false, V); }
+    double GetMinRangeX() const { return scaling_.MinRange(axX); }
+    double GetMinRangeY() const { return scaling_.MinRange(axY); }
+    void SetMinRngX(double V) { SetMinRange(axX, V); }
+    void SetMinRngY(double V) { SetMinRange(axY, V); }
+    bool GetLogScaleX() const { return scaling_.LogScale(axX); }
+    bool GetLogScaleY() const { return scaling_.LogScale(axY); }
+    void SetRcXLog(bool V) { SetLogScale(axX, V); }
+    void SetRcYLog(bool V) { SetLogScale(axY, V); }
     bool GetIsometric() const { return scaling_.Isometric(); }
     void SetIsoMetric(bool V);
     std::int32_t GetLRim() const { return scaling_.Frame().LRim; }
@@ -174,72 +174,84 @@ public:
     void ClearZoomHistory() { scaling_.ClearZoomHistory(); }
     const TChartScaling& Scaling() const { return scaling_; }
 
-    FigType GetXLabelType() const { return xLabelType_; }
-    FigType GetYLabelType() const { return yLabelType_; }
+    FigType GetXLabelType() const { return labelType_[axX]; }
+    FigType GetYLabelType() const { return labelType_[axY]; }
     // ftDateTime switches the axis's logarithmic mode off; ftTime sets its
     // decimal places to 4 (used where a time range falls back to numbers).
-    void SetXLabType(FigType V);
-    void SetYLabType(FigType V);
+    void SetXLabType(FigType V) { SetLabelType(axX, V); }
+    void SetYLabType(FigType V) { SetLabelType(axY, V); }
     MouseActMode GetMouseAction() const { return mouseAction_; }
     void SetMouseAction(MouseActMode V) { mouseAction_ = V; }
 
     // ---- Axis scales: the tick values recorded by the last drawing of the
     // scales, counted from the low end of the axis (1-based; 0 outside
     // 1..count). The grid takes its default positions from here.
-    double GetTickPosX(std::int32_t Index) const;
-    double GetTickPosY(std::int32_t Index) const;
-    std::int32_t GetTickCountX() const { return tickX_.Count; }
-    std::int32_t GetTickCountY() const { return tickY_.Count; }
+    double GetTickPosX(std::int32_t Index) const { return GetTickPos(axX, Index); }
+    double GetTickPosY(std::int32_t Index) const { return GetTickPos(axY, Index); }
+    std::int32_t GetTickCountX() const { return tick_[axX].Count; }
+    std::int32_t GetTickCountY() const { return tick_[axY].Count; }
 
     // ==== Axis scale settings (ticks, labels, axis names) ====================
     // Every setter repaints when AutoRedraw is set or the chart is designed.
-    std::int32_t GetXNTick() const { return scaleX_.MinTick; }
-    std::int32_t GetYNTick() const { return scaleY_.MinTick; }
-    void SetXNTick(std::int32_t V);  // clamped to 2..10
-    void SetYNTick(std::int32_t V);
-    std::int32_t GetDecPlaceX() const { return scaleX_.DecPlace; }
-    std::int32_t GetDecPlaceY() const { return scaleY_.DecPlace; }
-    void SetDecPlcX(std::int32_t V);  // clamped to -3..12
-    void SetDecPlcY(std::int32_t V);
-    bool GetShortTicksX() const { return scaleX_.ShortTicks; }
-    bool GetShortTicksY() const { return scaleY_.ShortTicks; }
-    void SetShortTicksX(bool V);
-    void SetShortTicksY(bool V);
-    const InscriptStr& GetScaleInscriptX() const { return scaleX_.Inscript; }
-    const InscriptStr& GetScaleInscriptY() const { return scaleY_.Inscript; }
-    void SetScaleInscrX(const InscriptStr& V);  // cut to 15 characters
-    void SetScaleInscrY(const InscriptStr& V);
-    const std::string& GetUserTickTextX() const { return scaleX_.UserTickText; }
-    const std::string& GetUserTickTextY() const { return scaleY_.UserTickText; }
-    void SetUserTickTextX(const std::string& V);
-    void SetUserTickTextY(const std::string& V);
+    std::int32_t GetXNTick() const { return scale_[axX].MinTick; }
+    std::int32_t GetYNTick() const { return scale_[axY].MinTick; }
+    void SetXNTick(std::int32_t V) { SetNTick(axX, V); }  // clamped to 2..10
+    void SetYNTick(std::int32_t V) { SetNTick(axY, V); }
+    std::int32_t GetDecPlaceX() const { return scale_[axX].DecPlace; }
+    std::int32_t GetDecPlaceY() const { return scale_[axY].DecPlace; }
+    void SetDecPlcX(std::int32_t V) { SetDecPlc(axX, V); }  // clamped to -3..12
+    void SetDecPlcY(std::int32_t V) { SetDecPlc(axY, V); }
+    bool GetShortTicksX() const { return scale_[axX].ShortTicks; }
+    bool GetShortTicksY() const { return scale_[axY].ShortTicks; }
+    void SetShortTicksX(bool V) { SetShortTicks(axX, V); }
+    void SetShortTicksY(bool V) { SetShortTicks(axY, V); }
+    const InscriptStr& GetScaleInscriptX() const { return scale_[axX].Inscript; }
+    const InscriptStr& GetScaleInscriptY() const { return scale_[axY].Inscript; }
+    // Cut to 15 characters.
+    void SetScaleInscrX(const InscriptStr& V) { SetScaleInscr(axX, V); }
+    void SetScaleInscrY(const InscriptStr& V) { SetScaleInscr(axY, V); }
+    const std::string& GetUserTickTextX() const { return scale_[axX].UserTickText; }
+    const std::string& GetUserTickTextY() const { return scale_[axY].UserTickText; }
+    void SetUserTickTextX(const std::string& V) { SetUserTickText(axX, V); }
+    void SetUserTickTextY(const std::string& V) { SetUserTickText(axY, V); }
     // IdAbscissa and IdOrdinate, the axis names (cut to 50 characters).
-    const LabelStr& GetXUnits() const { return idAbscissa_; }
-    const LabelStr& GetYUnits() const { return idOrdinate_; }
-    void SetXUnits(const LabelStr& V);
-    void SetYUnits(const LabelStr& V);
+    const LabelStr& GetXUnits() const { return axisName_[axX]; }
+    const LabelStr& GetYUnits() const { return axisName_[axY]; }
+    void SetXUnits(const LabelStr& V) { SetAxisName(axX, V); }
+    void SetYUnits(const LabelStr& V) { SetAxisName(axY, V); }
     // The date/time label settings; changing them repaints the chart.
-    TDTLabel& GetDTXFormat() { return dtXFormat_; }
-    TDTLabel& GetDTYFormat() { return dtYFormat_; }
-    const TDTLabel& GetDTXFormat() const { return dtXFormat_; }
-    const TDTLabel& GetDTYFormat() const { return dtYFormat_; }
-    void SetDTXFormat(const TDTLabel& V) { dtXFormat_.Assign(V); }
-    void SetDTYFormat(const TDTLabel& V) { dtYFormat_.Assign(V); }
+    TDTLabel& GetDTXFormat() { return dtFormat_[axX]; }
+    TDTLabel& GetDTYFormat() { return dtFormat_[axY]; }
+    const TDTLabel& GetDTXFormat() const { return dtFormat_[axX]; }
+    const TDTLabel& GetDTYFormat() const { return dtFormat_[axY]; }
+    void SetDTXFormat(const TDTLabel& V) { dtFormat_[axX].Assign(V); }
+    void SetDTYFormat(const TDTLabel& V) { dtFormat_[axY].Assign(V); }
 
 private:
+    // The bodies behind the X and Y setters and getters above.
+    void SetBound(TAxis a, bool low, long double V);
+    void SetMinRange(TAxis a, double V);
+    void SetLogScale(TAxis a, bool V);
+    void SetLabelType(TAxis a, FigType V);
+    double GetTickPos(TAxis a, std::int32_t Index) const;
+    void SetNTick(TAxis a, std::int32_t V);
+    void SetDecPlc(TAxis a, std::int32_t V);
+    void SetShortTicks(TAxis a, bool V);
+    void SetScaleInscr(TAxis a, const InscriptStr& V);
+    void SetUserTickText(TAxis a, const std::string& V);
+    void SetAxisName(TAxis a, const LabelStr& V);
     // What the scale of one axis draws, from the chart's state.
-    TScaleInput ScaleInputX() const;
-    TScaleInput ScaleInputY() const;
-    // The x scale returns the text lines its labels take below the data area
-    // (two where time labels carry dates), so that the axis name goes below.
-    std::int32_t DrawXScale(platform::TCanvas& Canvas);
-    void DrawYScale(platform::TCanvas& Canvas);
+    TScaleInput ScaleInput(TAxis a) const;
+    // Draws the scale of one axis. Returns the text lines its labels take
+    // beside the data area (two where time labels carry dates), so that the
+    // x axis's name goes below them.
+    std::int32_t DrawScale(platform::TCanvas& Canvas, TAxis a);
     void DrawAxisNames(platform::TCanvas& Canvas, std::int32_t xLabelLines, bool xName, bool yName);
 
-    TAxisScaleSettings scaleX_, scaleY_;
-    LabelStr idAbscissa_, idOrdinate_;
-    TDTLabel dtXFormat_{[this](platform::TObject*) { RepaintIfAuto(); }};
-    TDTLabel dtYFormat_{[this](platform::TObject*) { RepaintIfAuto(); }};
+    std::array<TAxisScaleSettings, 2> scale_;
+    std::array<LabelStr, 2> axisName_;  // IdAbscissa, IdOrdinate
+    std::array<TDTLabel, 2> dtFormat_{TDTLabel{[this](platform::TObject*) { RepaintIfAuto(); }},
+                                      TDTLabel{[this](platform::TObject*) { RepaintIfAuto(); }}};
 
 public:
     // ==== end of the axis scale settings ======================================
@@ -264,10 +276,10 @@ public:
     // scale drawing; -1 decades, -2 1-2-5 and -3 1..9 per decade on a
     // logarithmic axis (a value between two of these takes the one nearer
     // to zero: -2.5 is 1-2-5, -0.5 decades). Values below -3 are ignored.
-    double GetGridDx() const { return gridDx_; }
-    void SetGridDx(double V);
-    double GetGridDy() const { return gridDy_; }
-    void SetGridDy(double V);
+    double GetGridDx() const { return gridStep_[axX]; }
+    void SetGridDx(double V) { SetGridStep(axX, V); }
+    double GetGridDy() const { return gridStep_[axY]; }
+    void SetGridDy(double V) { SetGridStep(axY, V); }
     TShadowStyle GetShadowStyle() const { return shadowStyle_; }
     void SetShadowStyle(TShadowStyle V) { SetAppearance(shadowStyle_, V); }
     TColor GetShadowColor() const { return shadowColor_; }
@@ -375,9 +387,9 @@ private:
     TItemAttrs attrs_;
     std::array<bool, 256> classVisib_;
     bool autoRedraw_ = true;
-    FigType xLabelType_ = ftNum, yLabelType_ = ftNum;
+    std::array<FigType, 2> labelType_{ftNum, ftNum};
     MouseActMode mouseAction_ = maNone;
-    TTickTable tickX_, tickY_;
+    std::array<TTickTable, 2> tick_;
 
     // ======== Painting state (DUreza_paint*.cpp) ========
     void HookSettings();
@@ -385,6 +397,7 @@ private:
     void DrawBackgroundImage(platform::TCanvas& c, std::int32_t offX, std::int32_t offY,
                              std::int32_t w, std::int32_t h);
     bool EnsureBackImage();
+    void SetGridStep(TAxis a, double V);
     void DrawGrid(platform::TCanvas& c, std::int32_t offX, std::int32_t offY);
     void DrawTextLabels(platform::TCanvas& c, std::int32_t offX, std::int32_t offY);
     void DrawTextLabel(platform::TCanvas& c, const TTextLabel& l, std::int32_t offX,
@@ -398,7 +411,7 @@ private:
     TColor scaleColor_ = platform::clBlack;
     TColor gridColor_ = platform::clBlack;
     GridStyleType gridStyle_ = gsNone;
-    double gridDx_ = 0, gridDy_ = 0;
+    std::array<double, 2> gridStep_{0, 0};  // GridDx, GridDy
     TShadowStyle shadowStyle_ = ssFlying;
     TColor shadowColor_ = platform::clGrayText;
     TColor shadowBakColor_ = platform::clBtnFace;

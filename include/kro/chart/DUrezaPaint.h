@@ -141,9 +141,6 @@ private:
 
 // ---------------------------------------------------------------- geometry
 
-// The bound every mapped coordinate is clamped to before it reaches a canvas.
-inline constexpr std::int32_t kCanvasLimit = 30000;
-
 // A mapped point: R2M's pixel clamped to +-kCanvasLimit. Far: the true
 // position lies beyond the clamp, so the clamped pixel no longer lies on
 // the true line through the point; A and B then give the true position
@@ -207,7 +204,6 @@ public:
 
 private:
     TMappedPoint Exact(double x, double y) const;
-    void RealAxis(bool yAxis, double v, long double& r) const;
     TMapping m_;
     double kx_, ox_, ky_, oy_;
     // A double result whose distance to its nearest integer stays below

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+#include "kro/chart/DUrezaAxis.h"
 #include "kro/chart/DUrezaItems.h"
 
 namespace kro::DUreza {
@@ -20,15 +21,11 @@ inline long double defBndLoY = 0;
 inline long double defBndHiX = 10;
 inline long double defBndHiY = 10;
 
-// Values below this have no logarithm on a chart axis (the double 1e-100,
-// so that a double argument of exactly 1e-100 meets it).
-inline constexpr long double kLogFloor = 1e-100;
-// Pixel results are clamped to +-this.
-inline constexpr std::int32_t kMaxPixel = 2147483647;
-
 // A world window; also the layout of a zoom history entry.
 struct TRange {
     long double LoX = 0, LoY = 0, HiX = 0, HiY = 0;
+    long double Lo(TAxis a) const { return a == axX ? LoX : LoY; }
+    long double Hi(TAxis a) const { return a == axX ? HiX : HiY; }
     friend bool operator==(const TRange&, const TRange&) = default;
 };
 
@@ -46,23 +43,19 @@ struct TChartFrame {
     std::int32_t AreaHeight() const { return MapHeight() + 1; }
 };
 
-// World -> pixel: px = KX * x + OX (x replaced by ln x on a logarithmic
-// axis), likewise for y. Computed in extended precision.
+// Where the data area puts an axis: x runs from the left rim to the right,
+// y from the bottom rim up to the top one.
+TAxisPlace AxisPlace(const TChartFrame& f, TAxis a);
+
+// World -> pixel, one map per axis.
 struct TMapping {
-    long double KX = 0, OX = 0, KY = 0, OY = 0;
-    TRange Range;
-    bool LogX = false, LogY = false;
-    std::int32_t Width = 0, Height = 0;
+    std::array<TAxisMap, 2> Axes;
+    const TAxisMap& operator[](TAxis a) const { return Axes[a]; }
 };
 
-// The mapping for a frame and a window. An axis without pixels (data area
-// of zero or negative size) or without a usable range maps everything to the
-// middle of the control instead of dividing by zero.
+// The mapping for a frame and a window (see MapAxis: a data area of zero or
+// negative size maps an axis to the middle of the control).
 TMapping ComputeMapping(const TChartFrame& f, const TRange& r, bool logX, bool logY);
-
-// A real pixel coordinate as an integer: clamped to +-2147483647, then
-// rounded to nearest with ties to even. NaN gives -2147483647 (off-screen).
-std::int32_t PixelFromReal(long double v);
 
 void R2M(const TMapping& m, double x, double y, std::int32_t& px, std::int32_t& py);
 void M2R(const TMapping& m, std::int32_t px, std::int32_t py, double& x, double& y);
@@ -106,14 +99,18 @@ class TChartScaling {
 public:
     TChartScaling();
 
-    const TRange& Range() const { return range_; }
+    // The window of an axis, and both as one record.
+    const TAxisRange& Axis(TAxis a) const { return axes_[a]; }
+    TRange Range() const { return {axes_[axX].Lo, axes_[axY].Lo, axes_[axX].Hi, axes_[axY].Hi}; }
     const TChartFrame& Frame() const { return frame_; }
     const TMapping& Mapping() const { return map_; }
-    bool LogScaleX() const { return logX_; }
-    bool LogScaleY() const { return logY_; }
+    bool LogScale(TAxis a) const { return axes_[a].Log; }
+    bool LogScaleX() const { return LogScale(axX); }
+    bool LogScaleY() const { return LogScale(axY); }
     bool Isometric() const { return iso_; }
-    double MinRangeX() const { return minRangeX_; }
-    double MinRangeY() const { return minRangeY_; }
+    double MinRange(TAxis a) const { return minRange_[a]; }
+    double MinRangeX() const { return MinRange(axX); }
+    double MinRangeY() const { return MinRange(axY); }
     const TRange& Bounds() const { return bounds_; }  // confinement window
     const TZoomHistory& History() const { return history_; }
     std::int32_t AspectX() const { return aspX_; }
@@ -151,17 +148,25 @@ public:
     // The window computed from the items (see LLCalcExtents).
     void ApplyAutoRange(double xMin, double yMin, double xMax, double yMax);
 
+    // Sets the low or high end of an axis: a value closer to the other end
+    // than the minimum range moves the other end away; otherwise the value
+    // is stored if the axis can show it.
+    void SetBound(TAxis a, bool low, long double v);
     // Setters of RangeLoX, RangeHiX, RangeLoY, RangeHiY.
-    void SetBndLoX(long double v);
-    void SetBndHiX(long double v);
-    void SetBndLoY(long double v);
-    void SetBndHiY(long double v);
-    void SetMinRngX(double v);
-    void SetMinRngY(double v);
+    void SetBndLoX(long double v) { SetBound(axX, true, v); }
+    void SetBndHiX(long double v) { SetBound(axX, false, v); }
+    void SetBndLoY(long double v) { SetBound(axY, true, v); }
+    void SetBndHiY(long double v) { SetBound(axY, false, v); }
+    // Values up to 1e-100 (and non-finite ones) are ignored. A window
+    // narrower than the new minimum widens about its middle.
+    void SetMinRange(TAxis a, double v);
+    void SetMinRngX(double v) { SetMinRange(axX, v); }
+    void SetMinRngY(double v) { SetMinRange(axY, v); }
     // True is refused (false returned) unless both ends are positive enough
     // for a logarithm and the axis does not show dates.
-    bool SetRcXLog(bool v, bool dateTimeAxis = false);
-    bool SetRcYLog(bool v, bool dateTimeAxis = false);
+    bool SetLogScale(TAxis a, bool v, bool dateTimeAxis = false);
+    bool SetRcXLog(bool v, bool dateTimeAxis = false) { return SetLogScale(axX, v, dateTimeAxis); }
+    bool SetRcYLog(bool v, bool dateTimeAxis = false) { return SetLogScale(axY, v, dateTimeAxis); }
     void SetIsoMetric(bool v);
     void SetLRim(std::int32_t v);
     void SetRRim(std::int32_t v);
@@ -176,18 +181,16 @@ public:
     void ClearZoomHistory();
 
 private:
-    enum Axis { axX, axY };
-    void SetEnd(Axis a, bool low, long double v);
     bool StoreHiYByRule(long double v);  // the RangeHiY setter's store, without push
     bool ApplyIsometric();
     void RimChanged();
-    bool AxisAcceptable(Axis a, long double lo, long double hi) const;
+    bool AxisAcceptable(TAxis a, long double lo, long double hi) const;
 
-    TRange range_;
+    std::array<TAxisRange, 2> axes_;
     TChartFrame frame_;
     TMapping map_;
-    bool logX_ = false, logY_ = false, iso_ = false, loading_ = false;
-    double minRangeX_ = 1e-10, minRangeY_ = 1e-10;
+    bool iso_ = false, loading_ = false;
+    std::array<double, 2> minRange_{1e-10, 1e-10};
     TRange bounds_;
     std::int32_t aspX_ = 36, aspY_ = 36;
     TZoomHistory history_;
