@@ -5,7 +5,7 @@
 // ShowGrafNewOnly after appending 1,000 items to that chart.
 #include <benchmark/benchmark.h>
 #include "../QtApp.h"
-#include "../ThreadCpu.h"
+#include "../SideBySide.h"
 
 #include <QImage>
 #include <QPainter>
@@ -124,30 +124,24 @@ void QtDraw(QImage& img, const QtScene& s) {
     p.drawPoints(s.marks.data(), static_cast<int>(s.marks.size()));
 }
 
-// Both in one benchmark so that the ratio comes from the same run.
+// Both sides alternately in one run: the ratio a user would see.
 void FullPaintKroVsQt(benchmark::State& state) {
     TDUreza& c = Chart();
     c.Repaint();
     const QtScene scene = MapForQt(c);
     QImage img(c.DataBmp().GetWidth(), c.DataBmp().GetHeight(),
                QImage::Format_ARGB32_Premultiplied);
-    double kro = 0, qt = 0;
-    for (auto _ : state) {
-        const double t0 = kro_bench::ThreadCpuSeconds();
-        c.Repaint();
-        const double t1 = kro_bench::ThreadCpuSeconds();
-        img.fill(Qt::white);
-        QtDraw(img, scene);
-        const double t2 = kro_bench::ThreadCpuSeconds();
-        kro += t1 - t0;
-        qt += t2 - t1;
-        benchmark::DoNotOptimize(img.pixel(1, 1) +
-                                 static_cast<unsigned>(c.FrontBuffer().GetPixel(1, 1)));
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["kro_ms"] = kro * 1000 / n;
-    state.counters["qt_ms"] = qt * 1000 / n;
-    state.counters["qt_over_kro"] = qt / kro;  // goal: at least 5
+    kro_bench::SideBySide(
+        state, "FullPaintKroVsQt", "qt",
+        [&] {
+            c.Repaint();
+            benchmark::DoNotOptimize(c.FrontBuffer().GetPixel(1, 1));
+        },
+        [&] {
+            img.fill(Qt::white);
+            QtDraw(img, scene);
+            benchmark::DoNotOptimize(img.pixel(1, 1));
+        });  // goal: qt_over_kro at least 5
 }
 
 // kro alone, for profiling.
@@ -208,6 +202,6 @@ void ShowGrafNewOnlyAfter1000(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(FullPaintKroVsQt)->Unit(benchmark::kMillisecond);
+BENCHMARK(FullPaintKroVsQt)->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(FullPaintKro)->Unit(benchmark::kMillisecond);
 BENCHMARK(ShowGrafNewOnlyAfter1000)->Unit(benchmark::kMicrosecond);

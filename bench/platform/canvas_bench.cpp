@@ -2,7 +2,7 @@
 // the same 800 x 600 picture, and the cost of showing a front buffer.
 #include <benchmark/benchmark.h>
 #include "../QtApp.h"
-#include "../ThreadCpu.h"
+#include "../SideBySide.h"
 
 #include <QImage>
 #include <QPainter>
@@ -64,35 +64,30 @@ void QtLines(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kSegments);
 }
 
-// Both in one benchmark so the ratio comes from the same run.
+// Both sides alternately in one run: the ratio a user would see.
 void LinesKroVsQt(benchmark::State& state) {
     TBitmap bmp(kW, kH);
     QImage img(kW, kH, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::white);
     const auto& segs = Segments();
-    double kro = 0, qt = 0;
-    for (auto _ : state) {
-        const double t0 = kro_bench::ThreadCpuSeconds();
-        auto& c = bmp.Canvas();
-        for (const auto& [a, b] : segs) {
-            c.MoveTo(a.X, a.Y);
-            c.LineTo(b.X, b.Y);
-        }
-        const double t1 = kro_bench::ThreadCpuSeconds();
-        {
+    kro_bench::SideBySide(
+        state, "LinesKroVsQt", "qt",
+        [&] {
+            auto& c = bmp.Canvas();
+            for (const auto& [a, b] : segs) {
+                c.MoveTo(a.X, a.Y);
+                c.LineTo(b.X, b.Y);
+            }
+            benchmark::DoNotOptimize(bmp.GetPixel(1, 1));
+        },
+        [&] {
             QPainter p(&img);
             p.setRenderHint(QPainter::Antialiasing, false);
             p.setPen(QPen(Qt::black, 0));
             for (const auto& [a, b] : segs) p.drawLine(a.X, a.Y, b.X, b.Y);
-        }
-        const double t2 = kro_bench::ThreadCpuSeconds();
-        kro += t1 - t0;
-        qt += t2 - t1;
-        benchmark::DoNotOptimize(img.pixel(1, 1) + static_cast<unsigned>(bmp.GetPixel(1, 1)));
-    }
-    state.counters["kro_ms"] = kro * 1000 / static_cast<double>(state.iterations());
-    state.counters["qt_ms"] = qt * 1000 / static_cast<double>(state.iterations());
-    state.counters["qt_over_kro"] = qt / kro;  // goal: at least 10
+            p.end();
+            benchmark::DoNotOptimize(img.pixel(1, 1));
+        });  // goal: qt_over_kro at least 10
 }
 
 // What a window host does per frame: copy the 800 x 600 front buffer onto
@@ -117,7 +112,7 @@ void ShowFrontBuffer(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(LinesKroVsQt)->Unit(benchmark::kMillisecond);
+BENCHMARK(LinesKroVsQt)->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(KroLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(QtLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(ShowFrontBuffer)->Unit(benchmark::kMicrosecond);
