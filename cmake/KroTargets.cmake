@@ -39,10 +39,10 @@ function(kro_add_layer target folder)
 endfunction()
 
 # Layering rules that the linker cannot see: no public header and no Qt-free
-# layer may include Qt. Checked at configure time so a violation stops the
+# layer (runtime, numerics, data structures, chemistry) may include Qt. Checked at configure time so a violation stops the
 # build at once instead of surfacing in a user's project.
 function(kro_check_layering)
-  set(qt_free_dirs include src/runtime src/numerics src/datastruct)
+  set(qt_free_dirs include src/runtime src/numerics src/datastruct src/chemistry)
   foreach(dir IN LISTS qt_free_dirs)
     file(GLOB_RECURSE files CONFIGURE_DEPENDS
       ${PROJECT_SOURCE_DIR}/${dir}/*.h ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
@@ -54,11 +54,15 @@ function(kro_check_layering)
     endforeach()
   endforeach()
   # Lower layers never include the headers of higher ones.
+  # Chemistry without a display stays below the platform: its controls are
+  # in chemistry_ui.
   set(rules
-    "src/numerics|include/kro/numerics:kro/(platform|host|chemistry|chart|controls|datastruct)/"
-    "src/datastruct|include/kro/datastruct:kro/(platform|host|chemistry|chart|controls|numerics)/"
-    "src/runtime|include/kro/runtime:kro/(platform|host|numerics|chemistry|chart|controls|datastruct)/"
-    "src/chart|include/kro/chart:kro/(chemistry|controls|numerics|datastruct)/")
+    "src/numerics|include/kro/numerics:kro/(platform|host|chemistry|chemistry_ui|chart|controls|datastruct)/"
+    "src/datastruct|include/kro/datastruct:kro/(platform|host|chemistry|chemistry_ui|chart|controls|numerics)/"
+    "src/runtime|include/kro/runtime:kro/(platform|host|numerics|chemistry|chemistry_ui|chart|controls|datastruct)/"
+    "src/chemistry|include/kro/chemistry:kro/(platform|host|chemistry_ui|chart|controls)/"
+    "src/chemistry_ui|include/kro/chemistry_ui:kro/(host|chart|controls)/"
+    "src/chart|include/kro/chart:kro/(chemistry|chemistry_ui|controls|numerics|datastruct)/")
   foreach(rule IN LISTS rules)
     string(REPLACE ":" ";" parts "${rule}")
     list(GET parts 0 dirs)

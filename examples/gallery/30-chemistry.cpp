@@ -7,6 +7,7 @@
 #include "Gallery.h"
 #include "kro/chemistry/CData.h"
 #include "kro/chemistry/cform.h"
+#include "kro/chemistry_ui/cformControl.h"
 #include "kro/platform/Bitmap.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "kro/chemistry/cform.h"
+#include "kro/chemistry_ui/cformControl.h"
 #include "kro/platform/Bitmap.h"
 
 using namespace kro::cform;

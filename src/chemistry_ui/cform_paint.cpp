@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "kro/chemistry/CData.h"
-#include "kro/chemistry/cform.h"
+#include "kro/chemistry_ui/cformControl.h"
 #include "kro/platform/Bitmap.h"
 
 namespace kro::cform {

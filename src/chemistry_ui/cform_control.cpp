@@ -1,6 +1,6 @@
 // TMolForm: the formula state, its setters and the search calls.
 #include "kro/chemistry/CData.h"
-#include "kro/chemistry/cform.h"
+#include "kro/chemistry_ui/cformControl.h"
 
 namespace kro::cform {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "kro/chemistry/cform.h"
+#include "kro/chemistry_ui/cformControl.h"
 
 using namespace kro::cform;
 namespace pf = kro::platform;
