@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "kro/chemistry/CData.h"
+#include "kro/runtime/CaseFold.h"
 
 namespace kro::CData {
 namespace {
@@ -40,7 +41,7 @@ std::string CompressChemName(const std::string& name) {
         // Such a byte would read back as a fragment: refuse rather than
         // hand out a text that decompresses to a different name.
         if (u >= kFirstCode) return {};
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        c = platform::AsciiLower(c);
     }
     for (std::size_t k = 0; k < kFragments.size(); ++k) {
         const std::string_view fragment = kFragments[k];

@@ -3,6 +3,7 @@
 
 #include "kro/chemistry/CData.h"
 #include "kro/chemistry/cform.h"
+#include "kro/runtime/CaseFold.h"
 
 namespace kro::cform {
 namespace {
@@ -12,13 +13,9 @@ enum class Kind { Digit, Letter, Separator, End, Other };
 Kind classify(char c) {
     if (c == '\0') return Kind::End;
     if (c >= '0' && c <= '9') return Kind::Digit;
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return Kind::Letter;
+    if (platform::IsAsciiLetter(c)) return Kind::Letter;
     if (c == ' ' || c == ',' || c == '.') return Kind::Separator;
     return Kind::Other;
-}
-
-char upper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 // Numbers are only read to know whether they fit a byte; capping them keeps
@@ -30,9 +27,7 @@ void addDigit(std::int32_t& n, char c) {
 
 std::int32_t elementOf(const std::string& symbol) {
     for (std::int32_t z = 1; z <= CData::MaxAtomicNumber; ++z) {
-        std::string s = CData::CElemSymb(z);
-        std::transform(s.begin(), s.end(), s.begin(), upper);
-        if (s == symbol) return z;
+        if (platform::AsciiUpperCase(CData::CElemSymb(z)) == symbol) return z;
     }
     return 0;
 }
@@ -68,7 +63,7 @@ bool ScanNextFormPart(const std::string& formula, std::int32_t& position,
                         state = 1;
                     }
                 } else if (kind == Kind::Letter) {
-                    symbol += upper(c);
+                    symbol += platform::AsciiUpper(c);
                     state = 3;
                 } else if (kind == Kind::Separator) {
                     if (state == 1) state = 2;
@@ -83,7 +78,7 @@ bool ScanNextFormPart(const std::string& formula, std::int32_t& position,
                     state = 5;
                 } else if (kind == Kind::Letter) {
                     if (state == 3)
-                        symbol += upper(c);
+                        symbol += platform::AsciiUpper(c);
                     else
                         stop = true;
                 } else if (kind == Kind::Separator) {

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "kro/datastruct/StringL.h"
+#include "kro/runtime/CaseFold.h"
 
 namespace kro::StringL {
 
@@ -40,19 +41,11 @@ std::string ReplaceStringInString(std::string_view S, std::string_view Find,
     return out;
 }
 
-namespace {
-
-char upperAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-}
-
-}  // namespace
-
 std::int32_t CountCharInString(char C, std::string_view S, bool CaseSensitive) {
     if (CaseSensitive) return static_cast<std::int32_t>(std::count(S.begin(), S.end(), C));
-    const char u = upperAscii(C);
+    const char u = platform::AsciiUpper(C);
     return static_cast<std::int32_t>(
-        std::count_if(S.begin(), S.end(), [u](char c) { return upperAscii(c) == u; }));
+        std::count_if(S.begin(), S.end(), [u](char c) { return platform::AsciiUpper(c) == u; }));
 }
 
 bool TestAllChar(std::string_view S, char C) {

@@ -10,6 +10,7 @@
 
 #include "Math1_decimal.h"
 #include "kro/numerics/Math1.h"
+#include "kro/runtime/CaseFold.h"
 
 namespace kro::Math1 {
 
@@ -20,11 +21,6 @@ namespace {
 std::int64_t usableLength(const std::string& text) {
     return std::min<std::int64_t>(static_cast<std::int64_t>(text.size()),
                                   std::numeric_limits<std::int32_t>::max() - 1);
-}
-
-// ASCII-only upper case: the scanners must not depend on the C locale.
-char upper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 int digitValue(char c) {
@@ -53,7 +49,7 @@ std::int32_t scanInteger(const std::string& text, std::int32_t& pos, std::uint32
     // 32-bit arithmetic that wraps on overflow, done unsigned to stay defined.
     std::uint32_t value = 0;
     while (p <= len) {
-        const int d = digitValue(upper(text[p - 1]));
+        const int d = digitValue(platform::AsciiUpper(text[p - 1]));
         if (static_cast<std::uint32_t>(d) >= base) break;
         value = value * base + static_cast<std::uint32_t>(d);
         ++p;

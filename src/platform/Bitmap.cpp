@@ -13,6 +13,7 @@
 #include "BitmapData.h"
 #include "RasterDevice.h"
 #include "Surface.h"
+#include "kro/runtime/CaseFold.h"
 
 namespace kro::platform {
 
@@ -56,16 +57,11 @@ QImage Opaque(const QImage& in) {
     return img;
 }
 
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 std::string FormatOf(const std::string& fileName) {
     const auto dot = fileName.find_last_of('.');
     const auto slash = fileName.find_last_of("/\\");
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-    const std::string ext = Lower(fileName.substr(dot + 1));
+    const std::string ext = AsciiLowerCase(fileName.substr(dot + 1));
     if (ext == "bmp" || ext == "dib") return "BMP";
     if (ext == "png") return "PNG";
     return "";

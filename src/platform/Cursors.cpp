@@ -1,10 +1,10 @@
 // The cursors carried by the library, drawn as 16 x 16 pixel art: '#' black,
 // '.' white, ' ' transparent.
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #include "kro/platform/Forms.h"
+#include "kro/runtime/CaseFold.h"
 
 namespace kro::platform {
 
@@ -52,9 +52,7 @@ const Art kCursors[] = {
 }  // namespace
 
 HCURSOR LoadCursor(const std::string& resourceName) {
-    std::string key;
-    for (char c : resourceName)
-        key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string key = AsciiUpperCase(resourceName);
     for (const Art& a : kCursors) {
         if (key != a.name) continue;
         auto shape = std::make_shared<TCursorShape>();

@@ -2,8 +2,9 @@
 #include "kro/platform/Graphics.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
+
+#include "kro/runtime/CaseFold.h"
 
 namespace kro::platform {
 
@@ -179,8 +180,7 @@ bool TFont::SameAs(const TFont& o) const {
 }
 
 std::string ResolveFontFamily(const std::string& faceName) {
-    std::string key;
-    for (char c : faceName) key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string key = AsciiLowerCase(faceName);
     struct Map {
         const char* face;
         const char* family;

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "kro/runtime/CaseFold.h"
+
 namespace kro::platform {
 
 namespace {
@@ -210,9 +212,7 @@ struct Parts {
 bool StartsWithNoCase(const std::string& f, std::size_t i, const char* lit) {
     for (std::size_t k = 0; lit[k]; ++k) {
         if (i + k >= f.size()) return false;
-        char c = f[i + k];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-        if (c != lit[k]) return false;
+        if (AsciiLower(f[i + k]) != lit[k]) return false;
     }
     return true;
 }
@@ -246,8 +246,8 @@ public:
         std::size_t i = 0, n = f.size();
         while (i < n) {
             char c = f[i];
-            char up = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-            bool letter = up >= 'A' && up <= 'Z';
+            char up = AsciiUpper(c);
+            bool letter = IsAsciiLetter(c);
             std::size_t count = 1;
             while (i + count < n && f[i + count] == c) ++count;
             if (letter) {

@@ -2,29 +2,11 @@
 
 #include <algorithm>
 
+#include "kro/runtime/CaseFold.h"
+
 namespace kro::platform {
 
 namespace {
-
-// Upper-case folding of Windows-1252 letters, so that "müller" and "MÜLLER"
-// are the same name: ASCII, the accented Latin-1 range and the four letters
-// the code page adds (š œ ž ÿ).
-unsigned char Fold(unsigned char c) {
-    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
-    switch (c) {
-        case 0x9A:
-            return 0x8A;
-        case 0x9C:
-            return 0x8C;
-        case 0x9E:
-            return 0x8E;
-        case 0xFF:
-            return 0x9F;
-        default:
-            return c;
-    }
-}
 
 [[noreturn]] void IndexError(std::int32_t i) {
     throw EStringListError("List index out of bounds (" + std::to_string(i) + ")");
@@ -71,8 +53,11 @@ void TStringList::Assign(const TPersistent& Source) {
 int TStringList::Compare(const std::string& a, const std::string& b) const {
     std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (!caseSensitive_) x = Fold(x), y = Fold(y);
+        // Without case sensitivity by the Windows-1252 fold, so that "müller"
+        // and "MÜLLER" are the same name.
+        const char ca = caseSensitive_ ? a[i] : Win1252Upper(a[i]);
+        const char cb = caseSensitive_ ? b[i] : Win1252Upper(b[i]);
+        const auto x = static_cast<unsigned char>(ca), y = static_cast<unsigned char>(cb);
         if (x != y) return x < y ? -1 : 1;
     }
     return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;

@@ -3,10 +3,11 @@
 #include <cxxabi.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
+
+#include "kro/runtime/CaseFold.h"
 
 namespace kro::platform {
 
@@ -35,19 +36,11 @@ std::string Demangle(const char* mangled) {
     return name.substr(start);
 }
 
-bool SameText(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) ==
-                      std::toupper(static_cast<unsigned char>(y));
-           });
-}
-
 bool IsIdentifier(const std::string& s) {
     if (s.empty()) return false;
     auto ok = [](char c, bool first) {
-        unsigned char u = static_cast<unsigned char>(c);
-        if (c == '_' || (u < 128 && std::isalpha(u))) return true;
-        return !first && u < 128 && std::isdigit(u);
+        if (c == '_' || IsAsciiLetter(c)) return true;
+        return !first && c >= '0' && c <= '9';
     };
     if (!ok(s[0], true)) return false;
     return std::all_of(s.begin() + 1, s.end(), [&](char c) { return ok(c, false); });
