@@ -1,7 +1,7 @@
 # kro formula prints a parsed formula with its weights, refuses what it
 # cannot read, and lists search solutions in search order.
 function(expect_run)
-  cmake_parse_arguments(A "" "RC;OUT;ERR" "ARGS" ${ARGN})
+  cmake_parse_arguments(A "" "RC;OUT;OUT_MATCHES;ERR" "ARGS" ${ARGN})
   execute_process(COMMAND ${KRO} formula ${A_ARGS}
                   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
   if(NOT rc EQUAL A_RC)
@@ -9,6 +9,9 @@ function(expect_run)
   endif()
   if(DEFINED A_OUT AND NOT out STREQUAL A_OUT)
     message(FATAL_ERROR "kro formula ${A_ARGS}: out='${out}', expected '${A_OUT}'")
+  endif()
+  if(DEFINED A_OUT_MATCHES AND NOT out MATCHES "${A_OUT_MATCHES}")
+    message(FATAL_ERROR "kro formula ${A_ARGS}: out='${out}', expected to match '${A_OUT_MATCHES}'")
   endif()
   if(DEFINED A_ERR AND NOT err MATCHES "${A_ERR}")
     message(FATAL_ERROR "kro formula ${A_ARGS}: err='${err}', expected to match '${A_ERR}'")
@@ -30,6 +33,8 @@ expect_run(ARGS "15O H2" RC 0 OUT
   "formula: 15O 1H2\nnominal weight: 17\nchemical weight: 18.015\nexact mass: unknown\n"
   ERR "^kro: note: no exact mass is known for the isotope 15O\n$")
 expect_run(ARGS "C6H12O6" RC 0 ERR "^$")
+# The help says how the exact mass is weighed.
+expect_run(ARGS --help RC 0 OUT_MATCHES "^  kro formula TEXT\n.*as its own isotope.*\"exact mass: unknown\".*principal isotope")
 
 # Unreadable texts: one line, exit 1.
 expect_run(ARGS "CH4" RC 1 ERR "^kro: cannot read the formula at 'CH4' [^\n]*\n$")
@@ -49,6 +54,8 @@ expect_run(ARGS C6 --nominal RC 2 ERR "need --search MASS")
 expect_run(ARGS --search 16 --bounds C:0-10 C6 RC 2 ERR "^kro: unknown argument 'C6'")
 expect_run(ARGS --search 180.0634 --tol 0.001 --bounds C:0-12,H:0-24,O:0-8 RC 0 OUT "C6 H12 O6\n")
 expect_run(ARGS --search 17 --bounds 13C:0-2,H:0-4,D:0-2 --nominal RC 0 OUT "13C H4\n13C H2 D\n13C D2\n")
+# The exact search weighs every element as its principal isotope.
+expect_run(ARGS --search 16.0313 --tol 0.001 --bounds 13C:0-2,H:0-4 RC 0 OUT "13C H4\n")
 expect_run(ARGS --search 5 --bounds C:0-10 --nominal RC 1 OUT "")
 expect_run(ARGS --search 0 --bounds C:0-3 --nominal RC 0 OUT "(no atoms)\n")
 expect_run(ARGS "Fm" RC 1 ERR "Fm, Md, Lr")

@@ -226,14 +226,21 @@ const kro_tool::Registrar reg(
     {"formula",
      "  kro formula TEXT\n"
      "      parse a molecular formula (\"C6H12O6\", \"13C H4\", \"D2O\") and print\n"
-     "      it with isotope masses, its nominal and chemical weight and exact mass\n"
-     "      (the exact mass weighs every atom as its element's principal isotope)\n"
+     "      it with isotope masses, its nominal and chemical weight and exact mass.\n"
+     "      The chemical weight takes each element's natural weight; the exact\n"
+     "      mass weighs every atom as its own isotope (13C 13.00335, D 2.01410).\n"
+     "      When an isotope's exact mass is not known (kro knows the principal\n"
+     "      isotopes and D, 3H, 13C, 14C, 15N, 17O, 18O, 37Cl, 81Br and a few\n"
+     "      more) it prints \"exact mass: unknown\" and a note on stderr names\n"
+     "      the isotope.\n"
      "  kro formula --search MASS [--tol TOL] --bounds C:0-60,H:0-120,...\n"
      "              [--nominal] [--check]\n"
      "      print every formula of the given exact mass (within TOL, default\n"
-     "      0.05) or nominal mass, in search order; --check drops formulas with\n"
-     "      more hydrogen and halogens than 2C+N+2. The options may come in any\n"
-     "      order. Exits 1 when there is none.\n",
+     "      0.05; each element weighed as its principal isotope, even where the\n"
+     "      bounds name another) or nominal mass (the isotope masses of the\n"
+     "      bounds), in search order; --check drops formulas with more hydrogen\n"
+     "      and halogens than 2C+N+2. The options may come in any order. Exits 1\n"
+     "      when there is none.\n",
      run});
 
 }  // namespace

@@ -65,6 +65,10 @@ int main(int argc, char** argv) {
     }
     for (const auto& c : kro_tool::registry()) {
         if (c.name != args[0]) continue;
+        if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) {
+            std::cout << c.usage;
+            return 0;
+        }
         try {
             return c.run(kro_tool::Args(args.begin() + 1, args.end()));
         } catch (const kro_tool::UsageError& e) {
