@@ -17,12 +17,14 @@ using platform::TRect;
 
 // Where the drawn strip of the text bitmap goes in a result `width` wide.
 // The pen starts at column 1, so the strip is columns 1..used-1 (column 0 is
-// never drawn on). Left aligned it stays in place. A strip that fits is
-// placed to end at the right edge (right) or to start at (width - used) div
-// 2 (centre); one wider than the result keeps its right end (right) or its
-// middle (centre), cut to the result's width. The target always has the
-// source's size: a target one column wider than its source, as the anchors
-// alone would give, would stretch the text by a column.
+// never drawn on). Left aligned it stays in place. A strip that fits starts
+// at width - used (right) or at (width - used) div 2 (centre), so right
+// aligned text keeps the last column free as left aligned text keeps the
+// first: a glyph whose ink fills its advance would otherwise touch the
+// control's edge and look cut. One wider than the result keeps its right end
+// (right) or its middle (centre), cut to the result's width. The target
+// always has the source's size: a target one column wider than its source,
+// as the anchors alone would give, would stretch the text by a column.
 struct Placement {
     TRect source;
     TRect target;
@@ -33,7 +35,7 @@ Placement place(platform::TAlignment alignment, std::int32_t used, std::int32_t 
     switch (alignment) {
         case platform::taRightJustify:
             if (used > width) return {{used - width, 1, used, height}, {0, 1, width, height}};
-            return {{1, 1, used, height}, {width - used + 1, 1, width, height}};
+            return {{1, 1, used, height}, {width - used, 1, width - 1, height}};
         case platform::taCenter:
             if (used > width) {
                 const std::int32_t from = (used - width) / 2;

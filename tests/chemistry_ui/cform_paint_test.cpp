@@ -187,20 +187,57 @@ TEST(cformPaint, AlignmentModes) {
     EXPECT_GE(l.left, 1);
     EXPECT_LT(l.right, used);
     EXPECT_GE(r.left, w - used);
-    EXPECT_LT(r.right, w);
+    EXPECT_LT(r.right, w - 1);
     EXPECT_GE(c.left, (w - used) / 2);
     EXPECT_LT(c.right, (w - used) / 2 + used);
     // Pixel for pixel the same text: column 1 of the strip, where the
-    // left-aligned text starts, lands at w - used + 1 (right, so the strip's
-    // last column is the control's last) or at (w - used) div 2 (centre).
+    // left-aligned text starts, lands at w - used (right, so the strip's last
+    // column is the one before the control's last) or at (w - used) div 2
+    // (centre).
     for (const auto& [picture, shift] :
-         {std::pair{&right, w - used}, std::pair{&centre, (w - used) / 2 - 1}}) {
+         {std::pair{&right, w - used - 1}, std::pair{&centre, (w - used) / 2 - 1}}) {
         for (int y = 1; y < left.GetHeight(); ++y)
             for (int x = 1; x < used; ++x)
                 ASSERT_EQ(picture->FrontBuffer().GetPixel(x + shift, y),
                           left.FrontBuffer().GetPixel(x, y))
                     << x << "," << y;
     }
+}
+
+// Right aligned, the text keeps the control's last column free, as left
+// aligned text keeps the first: a last glyph whose ink fills its advance
+// ends one column inside the edge instead of touching it, and none of its
+// ink is lost.
+TEST(cformPaint, RightAlignedTextEndsInsideTheControl) {
+    const struct {
+        const char* formula;
+        int size;
+    } cases[] = {{"C H4", 12}, {"C H4", 9}, {"C6 H12 O6", 12}, {"U F6", 10}, {"H2O", 14}};
+    constexpr int w = 160;
+    auto inkOf = [](const pf::TBitmap& b) {
+        int n = 0;
+        for (int y = 0; y < b.GetHeight(); ++y)
+            for (int x = 0; x < b.GetWidth(); ++x) n += b.GetPixel(x, y) != pf::clSilver;
+        return n;
+    };
+    int touching = 0;  // cases whose ink reaches the strip's last column
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.formula) + " " + std::to_string(c.size));
+        TMolForm left, right;
+        for (TMolForm* m : {&left, &right}) {
+            m->Font().SetSize(c.size);
+            m->SetWidth(w);
+            m->SetMolFormula(c.formula);
+        }
+        left.SetAlignment(pf::taLeftJustify);
+        right.SetAlignment(pf::taRightJustify);
+        const Extent r = extentOf(right.FrontBuffer(), pf::clSilver);
+        ASSERT_FALSE(r.empty());
+        EXPECT_LE(r.right, w - 2);
+        EXPECT_EQ(inkOf(right.FrontBuffer()), inkOf(left.FrontBuffer()));
+        touching += r.right == w - 2;
+    }
+    EXPECT_GT(touching, 0);  // else the table shows nothing of the edge
 }
 
 TEST(cformPaint, TextWiderThanTheControl) {
