@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "kro/chart/DUrezaScales.h"
+#include "runtime/DecimalStep.h"
 
 namespace kro::DUreza {
 
@@ -48,23 +49,13 @@ TTickRun LinearTickRun(long double lo, long double hi, std::int32_t minTick) {
         run.First = lo;
         return run;
     }
-    long double e = std::floor(std::log10(raw));
-    long double mant = raw / std::pow(10.0L, e);
-    if (mant < 1) {  // log10 rounded up across a power of ten
-        e -= 1;
-        mant *= 10;
-    }
-    long double mult = 1;
-    std::int32_t subdiv = 5;
-    if (mant >= 10 * (1 - kStepSlack)) {
-        e += 1;
-    } else if (mant >= 5 * (1 - kStepSlack)) {
-        mult = 5;
-    } else if (mant >= 2 * (1 - kStepSlack)) {
-        mult = 2;
-        subdiv = 4;
-    }
-    return RunWithStep(lo, hi, mult * std::pow(10.0L, e), subdiv);
+    const platform::detail::TDecimalStep step =
+        platform::detail::DecimalStepAtMost(raw, kStepSlack);
+    // The chart places its ticks, and so the pixels of their marks, from
+    // the units times the extended power of ten. A step rounded once from
+    // the decimal (the double-valued tick routine of the numerics takes
+    // that) can differ by an ulp and move a mark that sits on a half pixel.
+    return RunWithStep(lo, hi, step.Units * std::pow(10.0L, step.Exponent), step.Subdivisions());
 }
 
 bool TimeTickRun(long double lo, long double hi, std::int32_t minTick, TTickRun& run) {

@@ -3,15 +3,21 @@
 #include <limits>
 
 #include "kro/numerics/Math1.h"
+#include "runtime/DecimalStep.h"
 
 namespace kro::Math1 {
 
 namespace {
 
-// Logarithms of exact ratios such as 2.5 or 0.1 land a few units of the last
-// place off; without this tolerance an axis from 0 to 1 in 10 intervals could
-// get a distance of 0.05 instead of 0.1.
-constexpr long double kLogTolerance = 1e-12L;
+using platform::detail::DecimalStepAtMost;
+using platform::detail::DecimalValue;
+using platform::detail::TDecimalStep;
+
+// Logarithms and quotients of exact ratios such as 2.5 or 0.1 land a few
+// units of the last place off; without this slack an axis from 0 to 1 in 10
+// intervals could get a distance of 0.05 instead of 0.1. It is 1e-12 of a
+// decade: 1 - 10^-1e-12.
+constexpr long double kStepSlack = 2.302585092991e-12L;
 
 }  // namespace
 
@@ -29,65 +35,19 @@ void CalcScalePars(std::int32_t nIntervals, double low, double high, double& fir
     const long double s = high > low ? 1.0L : -1.0L;
 
     // Extended precision: the span of two doubles neither overflows nor
-    // underflows there, and log10 of 2 or 5 matches lg2 and lg5 exactly.
-    long double x =
-        std::log10(std::fabs(static_cast<long double>(high) - static_cast<long double>(low)) / n);
-    const long double nearest = std::round(x);
-    if (std::fabs(x - nearest) < kLogTolerance) x = nearest;
-    long double k = std::floor(x);
-    const long double f = x - k;  // fractional part in [0, 1)
-
-    long double mantissa;
-    if (f < lg2 - kLogTolerance) {
-        mantissa = 1;
-        subIntervals = 5;
-    } else if (f < lg5 - kLogTolerance) {
-        mantissa = 2;
-        subIntervals = 4;
-    } else {
-        mantissa = 5;
-        subIntervals = 5;
-    }
-    // 1, 2 or 5 times an integral power of ten, formed from the exact
-    // decimal instead of exp(ln(10) * x), whose rounding would give distances
-    // such as 2.0000000000000004. Negative powers divide by an exact power of
-    // ten, so that 0.2 or 5E-6 round once, to the double nearest to them.
-    const auto decimal = [&k](long double units) {
-        return k >= 0 ? units * std::pow(10.0L, k) : units / std::pow(10.0L, -k);
-    };
-    long double d = decimal(mantissa);
+    // underflows there. Distances are the exact decimals rounded once, so
+    // that 0.2 or 5E-6 are the doubles nearest to them, not 2.0000000000000004.
+    TDecimalStep step = DecimalStepAtMost(
+        std::fabs(static_cast<long double>(high) - static_cast<long double>(low)) / n, kStepSlack);
     // A distance beyond the double range (spans near 1.7E308) steps down to
     // the largest tick distance a double holds.
-    while (d > static_cast<long double>(std::numeric_limits<double>::max())) {
-        if (mantissa == 5) {
-            mantissa = 2;
-            subIntervals = 4;
-        } else if (mantissa == 2) {
-            mantissa = 1;
-            subIntervals = 5;
-        } else {
-            mantissa = 5;
-            subIntervals = 5;
-            k -= 1;
-        }
-        d = decimal(mantissa);
-    }
+    while (step.Value() > static_cast<long double>(std::numeric_limits<double>::max()))
+        step = step.Smaller();
     // Spans of a few denormals: a distance that a double cannot hold steps up
     // until it is at least the smallest double.
-    while (static_cast<double>(d) == 0.0) {
-        if (mantissa == 1) {
-            mantissa = 2;
-            subIntervals = 4;
-        } else if (mantissa == 2) {
-            mantissa = 5;
-            subIntervals = 5;
-        } else {
-            mantissa = 1;
-            subIntervals = 5;
-            k += 1;
-        }
-        d = decimal(mantissa);
-    }
+    while (static_cast<double>(step.Value()) == 0.0) step = step.Larger();
+    const long double d = step.Value();
+    subIntervals = static_cast<std::uint16_t>(step.Subdivisions());
     distance = static_cast<double>(d * s);
 
     // The first multiple of the distance at or beyond low, with a tolerance of
@@ -100,7 +60,7 @@ void CalcScalePars(std::int32_t nIntervals, double low, double high, double& fir
     // shows as -3E-5, not as -3.0000000000000004E-5). Denormal distances are
     // no exact decimal; there the multiple of the double distance is used.
     const long double tick = std::fabs(d) >= std::numeric_limits<double>::min()
-                                 ? decimal(m * mantissa * s)
+                                 ? DecimalValue(m * step.Units * s, step.Exponent)
                                  : m * static_cast<long double>(distance);
     firstTick = static_cast<double>(tick) + 0.0;  // no -0
 }
