@@ -1,0 +1,17 @@
+# Runs the README's quick-start programs: the chart program writes a PNG
+# picture, the formula program prints glucose's weights.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+execute_process(COMMAND ${CHART} WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "chart quick start failed (${rc}): ${err}")
+endif()
+file(READ ${WORK}/chart.png head LIMIT 8 HEX)
+if(NOT head STREQUAL "89504e470d0a1a0a")
+  message(FATAL_ERROR "chart.png is not a PNG picture (${head})")
+endif()
+execute_process(COMMAND ${FORMULA} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+set(expected "C6 H12 O6 = nominal mass 180, chemical weight 180.159\n")
+if(NOT rc EQUAL 0 OR NOT out STREQUAL expected)
+  message(FATAL_ERROR "formula quick start printed '${out}' (${rc}), expected '${expected}' ${err}")
+endif()
