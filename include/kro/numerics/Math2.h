@@ -1,0 +1,19 @@
+// Math2: kro's multivariate numerics. The unit is large, so each concern has
+// its own header, all reached through this one:
+//   Math2Pca.h   covariance and correlation matrices, Jacobi eigenvectors and
+//                principal components
+#pragma once
+
+#include "kro/runtime/Exception.h"
+
+namespace kro::Math2 {
+
+// Raised by the routines of the unit that have a unit-specific error.
+class EKROMath2Error : public kro::Exception {
+public:
+    using kro::Exception::Exception;
+};
+
+}  // namespace kro::Math2
+
+#include "kro/numerics/Math2Pca.h"
