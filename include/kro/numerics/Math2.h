@@ -4,6 +4,7 @@
 //                principal components
 #pragma once
 
+#include "kro/numerics/Statis.h"
 #include "kro/runtime/Exception.h"
 
 namespace kro::Math2 {
@@ -13,6 +14,9 @@ class EKROMath2Error : public kro::Exception {
 public:
     using kro::Exception::Exception;
 };
+
+// Fisher's class separation quotient is one routine, reached from both units.
+using kro::Statis::CalcFishQ;
 
 }  // namespace kro::Math2
 
