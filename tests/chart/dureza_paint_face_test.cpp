@@ -5,6 +5,7 @@
 
 #include "chart/PaintFixture.h"
 #include "kro/platform/Forms.h"
+#include "support/TempDir.h"
 
 namespace kro::DUreza::test {
 namespace {

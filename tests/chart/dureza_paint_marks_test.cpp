@@ -8,6 +8,7 @@
 #include "chart/PaintFixture.h"
 #include "kro/platform/Metafile.h"
 #include "kro/platform/Printers.h"
+#include "support/TempDir.h"
 
 namespace kro::DUreza::test {
 namespace {

@@ -3,17 +3,15 @@
 #include <type_traits>
 
 #include "kro/datastruct/DStruct.h"
+#include "support/ThrowMsg.h"
 
 using namespace kro::DStruct;
 
 TEST(BitFld, RefusesSizesBelowOne) {
     for (int n : {0, -1}) {
-        try {
-            TBitFld f(n);
-            FAIL() << "size " << n << " accepted";
-        } catch (const EKRODStructError& e) {
-            EXPECT_STREQ(e.what(), "DSTRUCT: bit field size is negative or zero");
-        }
+        SCOPED_TRACE(n);
+        EXPECT_THROW_MSG(TBitFld{n}, EKRODStructError,
+                         "DSTRUCT: bit field size is negative or zero");
     }
 }
 

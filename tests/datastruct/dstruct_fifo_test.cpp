@@ -3,17 +3,14 @@
 #include <type_traits>
 
 #include "kro/datastruct/DStruct.h"
+#include "support/ThrowMsg.h"
 
 using namespace kro::DStruct;
 
 TEST(Fifo, RefusesSizesBelowTwo) {
     for (int n : {1, 0, -4}) {
-        try {
-            TFifo f(n);
-            FAIL() << "size " << n << " accepted";
-        } catch (const EKRODStructError& e) {
-            EXPECT_STREQ(e.what(), "DSTRUCT: FIFO size is negative or too small");
-        }
+        SCOPED_TRACE(n);
+        EXPECT_THROW_MSG(TFifo{n}, EKRODStructError, "DSTRUCT: FIFO size is negative or too small");
     }
 }
 

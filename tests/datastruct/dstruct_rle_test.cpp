@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kro/datastruct/DStruct.h"
+#include "support/ThrowMsg.h"
 
 using namespace kro::DStruct;
 using Bytes = std::vector<std::uint8_t>;
@@ -190,12 +191,9 @@ TEST(RLEncoder, TruncatedStreamIsVisibleAndResetClearsIt) {
 TEST(RLEncoder, BufLengBelowOneIsRefusedAndHeldBytesSurviveAChange) {
     TRLEncoder rle;
     for (int n : {0, -1}) {
-        try {
-            rle.SetBufLeng(n);
-            FAIL() << n << " accepted";
-        } catch (const EKRODStructError& e) {
-            EXPECT_STREQ(e.what(), "DSTRUCT: RLEncoder - block length must be at least 1");
-        }
+        SCOPED_TRACE(n);
+        EXPECT_THROW_MSG(rle.SetBufLeng(n), EKRODStructError,
+                         "DSTRUCT: RLEncoder - block length must be at least 1");
     }
     EXPECT_EQ(rle.GetBufLeng(), 256);
     const Bytes in{1, 2, 3, 4, 5};

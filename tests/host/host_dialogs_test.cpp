@@ -12,7 +12,7 @@
 #include "kro/host/WindowHost.h"
 #include "kro/platform/Dialogs.h"
 #include "kro/platform/Forms.h"
-#include "support/Pixels.h"
+#include "support/TempDir.h"
 
 using namespace kro::platform;
 

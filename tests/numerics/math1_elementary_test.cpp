@@ -8,6 +8,7 @@
 #include <string>
 
 #include "kro/numerics/Math1.h"
+#include "support/ThrowMsg.h"
 
 namespace M = kro::Math1;
 using kro::platform::EMathError;
@@ -19,16 +20,6 @@ long double ulps(long double a, long double b) {
     int e = 0;
     std::frexp(b, &e);
     return std::fabs(a - b) / std::ldexp(1.0L, e - std::numeric_limits<long double>::digits);
-}
-
-template <class F>
-void expectMathError(F&& f, const std::string& message) {
-    try {
-        f();
-        ADD_FAILURE() << "no EMathError, expected \"" << message << "\"";
-    } catch (const EMathError& e) {
-        EXPECT_EQ(std::string(e.what()), message);
-    }
 }
 
 }  // namespace
@@ -99,13 +90,13 @@ TEST(ElementaryFunctions, ComputeTheirValues) {
 TEST(ElementaryFunctions, RaiseMathErrorsWithTheirMessages) {
     for (double x : {0.0, -0.0, -1.0, -std::numeric_limits<double>::infinity()}) {
         SCOPED_TRACE(x);
-        expectMathError([&] { M::lg(x); }, "logarithm: invalid argument");
-        expectMathError([&] { M::ld(x); }, "logarithm: invalid argument");
+        EXPECT_THROW_MSG(M::lg(x), EMathError, "logarithm: invalid argument");
+        EXPECT_THROW_MSG(M::ld(x), EMathError, "logarithm: invalid argument");
     }
-    expectMathError([] { M::cot(0.0); }, "cotangens overflow");
-    expectMathError([] { M::cot(-0.0); }, "cotangens overflow");
+    EXPECT_THROW_MSG(M::cot(0.0), EMathError, "cotangens overflow");
+    EXPECT_THROW_MSG(M::cot(-0.0), EMathError, "cotangens overflow");
     // EMathError is a kro::Exception, so one handler catches every kro error.
-    EXPECT_THROW(M::lg(-5), kro::Exception);
+    EXPECT_THROW_MSG(M::lg(-5), kro::Exception, "logarithm: invalid argument");
 }
 
 TEST(SmallRoutines, CompareSignAndRound) {

@@ -8,6 +8,7 @@
 
 #include "kro/numerics/Matrix.h"
 #include "matrix_test_util.h"
+#include "support/ThrowMsg.h"
 
 using kro::Matrix::EKROMatrixError;
 using kro::Matrix::TMatrix;
@@ -17,15 +18,6 @@ using matrix_test::Rows;
 using matrix_test::SetRows;
 
 namespace {
-
-std::string ErrorOf(std::int32_t cols, std::int32_t rows) {
-    try {
-        TMatrix m(cols, rows);
-    } catch (const EKROMatrixError& e) {
-        return e.what();
-    }
-    return "";
-}
 
 // Reference product by the definition C(c, r) = sum_k A(k, r) B(c, k).
 Rows NaiveProduct(const TMatrix& a, const TMatrix& b) {
@@ -64,10 +56,10 @@ void ExpectNear(const Rows& a, const Rows& b, double tol) {
 
 TEST(MatrixConstruct, ErrorsCarryTheirMessages) {
     const std::int32_t big = std::numeric_limits<std::int32_t>::max();
-    EXPECT_EQ(ErrorOf(0, 3), "array dimensions zero or negative");
-    EXPECT_EQ(ErrorOf(3, -1), "array dimensions zero or negative");
+    EXPECT_THROW_MSG(TMatrix(0, 3), EKROMatrixError, "array dimensions zero or negative");
+    EXPECT_THROW_MSG(TMatrix(3, -1), EKROMatrixError, "array dimensions zero or negative");
     // columns x rows overflows 32 bits and exceeds any address space
-    EXPECT_EQ(ErrorOf(big, big), "not enough memory on heap");
+    EXPECT_THROW_MSG(TMatrix(big, big), EKROMatrixError, "not enough memory on heap");
     TMatrix m(3, 2);
     EXPECT_EQ(m.GetNrOfColumns(), 3);
     EXPECT_EQ(m.GetNrOfRows(), 2);

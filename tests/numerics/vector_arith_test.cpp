@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kro/numerics/Vector.h"
+#include "support/ThrowMsg.h"
 
 using kro::Vector::EKROVectorError;
 using kro::Vector::TIntVector;
@@ -30,13 +31,8 @@ std::vector<double> Values(const TVector& v) {
 TEST(VectorConstruct, DimensionErrorsCarryTheirMessages) {
     for (std::int32_t n : {0, -1, std::numeric_limits<std::int32_t>::min()}) {
         SCOPED_TRACE(n);
-        try {
-            TVector v(n);
-            FAIL() << "no exception";
-        } catch (const EKROVectorError& e) {
-            EXPECT_STREQ(e.what(), "vector dimension zero or negative");
-        }
-        EXPECT_THROW(TIntVector{n}, EKROVectorError);
+        EXPECT_THROW_MSG(TVector{n}, EKROVectorError, "vector dimension zero or negative");
+        EXPECT_THROW_MSG(TIntVector{n}, EKROVectorError, "vector dimension zero or negative");
     }
     TVector v(3);
     EXPECT_EQ(v.GetNrOfElements(), 3);
@@ -108,20 +104,12 @@ TEST(VectorArith, DifferentDimensionsRaise) {
     TVector a(2), b(3);
     TIntVector ia(2), ib(3);
     const char* msg = "vectors have different dimensions";
-    auto expectMsg = [&](auto&& f) {
-        try {
-            f();
-            ADD_FAILURE() << "no exception";
-        } catch (const EKROVectorError& e) {
-            EXPECT_STREQ(e.what(), msg);
-        }
-    };
-    expectMsg([&] { a.DotProduct(&b); });
-    expectMsg([&] { a.Add(&b); });
-    expectMsg([&] { a.Subtract(&b); });
-    expectMsg([&] { ia.DotProduct(&ib); });
-    expectMsg([&] { ia.Add(&ib); });
-    expectMsg([&] { ia.Subtract(&ib); });
+    EXPECT_THROW_MSG(a.DotProduct(&b), EKROVectorError, msg);
+    EXPECT_THROW_MSG(a.Add(&b), EKROVectorError, msg);
+    EXPECT_THROW_MSG(a.Subtract(&b), EKROVectorError, msg);
+    EXPECT_THROW_MSG(ia.DotProduct(&ib), EKROVectorError, msg);
+    EXPECT_THROW_MSG(ia.Add(&ib), EKROVectorError, msg);
+    EXPECT_THROW_MSG(ia.Subtract(&ib), EKROVectorError, msg);
 }
 
 TEST(VectorLength, SetVecLengScalesAndRejectsTheZeroVector) {
@@ -131,12 +119,7 @@ TEST(VectorLength, SetVecLengScalesAndRejectsTheZeroVector) {
     EXPECT_DOUBLE_EQ(v.GetVal(1), 0.6);
     EXPECT_DOUBLE_EQ(v.GetVal(2), 0.8);
     TVector z(2);
-    try {
-        z.SetVecLeng(1);
-        FAIL() << "no exception";
-    } catch (const EKROVectorError& e) {
-        EXPECT_STREQ(e.what(), "vector has zero length");
-    }
+    EXPECT_THROW_MSG(z.SetVecLeng(1), EKROVectorError, "vector has zero length");
 }
 
 TEST(IntVectorArith, WrapsLike32BitIntegersWithoutUndefinedOverflow) {

@@ -6,6 +6,8 @@
 
 #include "kro/platform/Bitmap.h"
 #include "support/Pixels.h"
+#include "support/TempDir.h"
+#include "support/ThrowMsg.h"
 
 using namespace kro::platform;
 using kro::test::Filled;
@@ -87,8 +89,10 @@ TEST(BitmapSize, ResizeKeepsPictureAndFillsWhite) {
     b.Canvas().Rectangle(0, 0, 5, 5);  // drawing on an empty bitmap is harmless
     EXPECT_EQ(b.Canvas().GetPixel(0, 0), -1);
 
-    EXPECT_THROW(b.SetSize(100000, 10), EOutOfResources);
-    EXPECT_THROW(b.SetSize(30000, 30000), EOutOfResources);
+    EXPECT_THROW_MSG(b.SetSize(100000, 10), EOutOfResources,
+                     "Bitmap too large: 100000 x 10 pixels");
+    EXPECT_THROW_MSG(b.SetSize(30000, 30000), EOutOfResources,
+                     "Bitmap too large: 30000 x 30000 pixels");
     EXPECT_TRUE(b.Empty());  // a refused size changes nothing
 }
 
@@ -110,7 +114,8 @@ TEST(BitmapSize, WidthAndHeightSetOneAfterTheOther) {
         EXPECT_EQ(b.GetPixel(99, 49), clWhite);
     }
     TBitmap c;
-    EXPECT_THROW(c.SetWidth(100000), EOutOfResources);  // checked while the height is 0
+    // Checked while the height is 0.
+    EXPECT_THROW_MSG(c.SetWidth(100000), EOutOfResources, "Bitmap too large: 100000 x 0 pixels");
     EXPECT_EQ(c.GetWidth(), 0);
 }
 
@@ -148,11 +153,11 @@ TEST(BitmapFiles, BadFilesRaiseClearErrorsNamingTheFile) {
     TempDir dir;
     TBitmap b = Sample();
     const std::string gif = dir.File("pic.gif");
-    EXPECT_EQ(ErrorOf([&] { b.SaveToFile(gif); }),
-              "Cannot save picture \"" + gif + "\": unknown picture format");
+    EXPECT_THROW_MSG(b.SaveToFile(gif), EInvalidGraphic,
+                     "Cannot save picture \"" + gif + "\": unknown picture format");
     const std::string missing = dir.File("missing.bmp");
-    EXPECT_EQ(ErrorOf([&] { b.LoadFromFile(missing); }),
-              "Cannot load picture \"" + missing + "\": the file cannot be opened");
+    EXPECT_THROW_MSG(b.LoadFromFile(missing), EInvalidGraphic,
+                     "Cannot load picture \"" + missing + "\": the file cannot be opened");
 
     struct Case {
         const char* name;

@@ -6,6 +6,7 @@
 #include "kro/platform/Events.h"
 #include "kro/platform/Forms.h"
 #include "support/Pixels.h"
+#include "support/ThrowMsg.h"
 
 using namespace kro::platform;
 
@@ -166,7 +167,8 @@ TEST(Painting, InvalidateWaitsForThePumpRepaintPaintsNow) {
     EXPECT_EQ(p.GetWidth(), 0);
     // A size the buffer refuses leaves the control as it was.
     p.SetBounds(3, 4, 70, 50);
-    EXPECT_THROW(p.SetBounds(1, 1, 100000, 10), EOutOfResources);
+    EXPECT_THROW_MSG(p.SetBounds(1, 1, 100000, 10), EOutOfResources,
+                     "Bitmap too large: 100000 x 10 pixels");
     EXPECT_EQ(p.BoundsRect(), Rect(3, 4, 73, 54));
     EXPECT_EQ(p.FrontBuffer().GetWidth(), 70);
 

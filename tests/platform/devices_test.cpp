@@ -10,6 +10,8 @@
 #include "kro/platform/Metafile.h"
 #include "kro/platform/Printers.h"
 #include "support/Pixels.h"
+#include "support/TempDir.h"
+#include "support/ThrowMsg.h"
 
 using namespace kro::platform;
 using kro::test::Count;
@@ -107,13 +109,9 @@ TEST(Metafile, RecordsVectorDrawingAsSvgThatDrawsBack) {
     back.LoadFromFile(dir.File("pic.wmf"));
     EXPECT_EQ(back.SvgData(), svg);
     std::ofstream(dir.File("junk.svg")) << "<svg nonsense";
-    try {
-        back.LoadFromFile(dir.File("junk.svg"));
-        ADD_FAILURE() << "no error";
-    } catch (const EInvalidGraphic& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Cannot load picture \"" + dir.File("junk.svg") + "\": not a valid SVG document");
-    }
+    EXPECT_THROW_MSG(
+        back.LoadFromFile(dir.File("junk.svg")), EInvalidGraphic,
+        "Cannot load picture \"" + dir.File("junk.svg") + "\": not a valid SVG document");
     EXPECT_EQ(back.SvgData(), svg);
 }
 
@@ -193,10 +191,10 @@ TEST(Printer, WritesAPdfWithItsPagesAt600Dpi) {
     EXPECT_EQ(p.GetPrinterIndex(), -1);
     EXPECT_EQ(p.GetFileName(), "kro-print.pdf");
     p.SetFileName(dir.File("out.pdf"));
-    EXPECT_THROW(p.EndDoc(), EPrinter);
+    EXPECT_THROW_MSG(p.EndDoc(), EPrinter, "Printer is not printing");
     p.Canvas().Font().SetName("Times New Roman");  // tools before the job
     p.BeginDoc();
-    EXPECT_THROW(p.BeginDoc(), EPrinter);
+    EXPECT_THROW_MSG(p.BeginDoc(), EPrinter, "Printing in progress");
     auto& c = p.Canvas();
     EXPECT_EQ(c.GetDeviceCaps(LOGPIXELSX), 600);
     EXPECT_NEAR(c.GetDeviceCaps(PHYSICALWIDTH), 4961, 5);  // A4 at 600 dpi (Qt rounds via points)
@@ -228,9 +226,10 @@ TEST(Printer, WritesAPdfWithItsPagesAt600Dpi) {
 
     // An output that cannot open is an error, not a silent success.
     p.SetFileName(dir.File("no/such/dir/out.pdf"));
-    EXPECT_THROW(p.BeginDoc(), EPrinter);
+    EXPECT_THROW_MSG(p.BeginDoc(), EPrinter,
+                     "Cannot start printing to \"" + dir.File("no/such/dir/out.pdf") + "\"");
     EXPECT_FALSE(p.Printing());
-    EXPECT_THROW(p.SetResolution(10), EPrinter);
+    EXPECT_THROW_MSG(p.SetResolution(10), EPrinter, "Printer resolution out of range");
 }
 
 TEST(Printer, GeometryAndFontSizesAreThoseOfThePaper) {
@@ -259,7 +258,8 @@ TEST(Printer, GeometryAndFontSizesAreThoseOfThePaper) {
     EXPECT_EQ(c.GetDeviceCaps(VERTRES), w);
     p.BeginDoc();
     EXPECT_EQ(p.PageWidth(), h);
-    EXPECT_THROW(p.SetOrientation(poPortrait), EPrinter);
+    EXPECT_THROW_MSG(p.SetOrientation(poPortrait), EPrinter,
+                     "Cannot change the orientation while printing");
     p.EndDoc();
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ThrowMsg.h"
+
 using namespace kro::platform;
 
 TEST(Convert, StrToFloatAndIntTrimAndRefuse) {
@@ -9,18 +11,9 @@ TEST(Convert, StrToFloatAndIntTrimAndRefuse) {
     EXPECT_EQ(StrToFloat("5."), 5.0);
     EXPECT_EQ(StrToInt(" $FF "), 255);
     EXPECT_EQ(StrToInt("-2147483648"), INT32_MIN);
-    try {
-        StrToFloat("1,5");
-        FAIL();
-    } catch (const EConvertError& e) {
-        EXPECT_STREQ(e.what(), "'1,5' is not a valid floating point value");
-    }
-    try {
-        StrToInt("2147483648");
-        FAIL();
-    } catch (const EConvertError& e) {
-        EXPECT_STREQ(e.what(), "'2147483648' is not a valid integer value");
-    }
+    EXPECT_THROW_MSG(StrToFloat("1,5"), EConvertError, "'1,5' is not a valid floating point value");
+    EXPECT_THROW_MSG(StrToInt("2147483648"), EConvertError,
+                     "'2147483648' is not a valid integer value");
     double d = 3;
     EXPECT_FALSE(TryStrToFloat("", d));
     EXPECT_FALSE(TryStrToFloat("nan", d));

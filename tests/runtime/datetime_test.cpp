@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "support/ThrowMsg.h"
+
 using namespace kro::platform;
 
 namespace {
@@ -65,28 +67,23 @@ TEST(DateTime, InvalidEncodingsRaiseWithTheValues) {
         {10000, 1, 1, "Invalid argument to date encode: 10000-01-01"},
     };
     for (const auto& c : dates) {
-        try {
-            EncodeDate(c.y, c.m, c.d);
-            ADD_FAILURE() << c.message;
-        } catch (const EConvertError& e) {
-            EXPECT_STREQ(e.what(), c.message);
-        }
+        EXPECT_THROW_MSG(EncodeDate(c.y, c.m, c.d), EConvertError, c.message);
         TDateTime untouched = 7;
         EXPECT_FALSE(TryEncodeDate(c.y, c.m, c.d, untouched));
         EXPECT_EQ(untouched, 7);
     }
-    try {
-        EncodeTime(24, 0, 0, 0);
-        FAIL();
-    } catch (const EConvertError& e) {
-        EXPECT_STREQ(e.what(), "Invalid argument to time encode: 24:00:00.000");
-    }
-    EXPECT_THROW(EncodeTime(0, 60, 0, 0), EConvertError);
-    EXPECT_THROW(EncodeTime(0, 0, 0, 1000), EConvertError);
-    EXPECT_THROW(EncodeTime(-1, 0, 0, 0), EConvertError);
-    EXPECT_THROW(Decode(NAN), EConvertError);
-    EXPECT_THROW(Decode(MaxDateTime + 1), EConvertError);
-    EXPECT_THROW(DayOfWeek(-1e9), EConvertError);
+    EXPECT_THROW_MSG(EncodeTime(24, 0, 0, 0), EConvertError,
+                     "Invalid argument to time encode: 24:00:00.000");
+    EXPECT_THROW_MSG(EncodeTime(0, 60, 0, 0), EConvertError,
+                     "Invalid argument to time encode: 00:60:00.000");
+    EXPECT_THROW_MSG(EncodeTime(0, 0, 0, 1000), EConvertError,
+                     "Invalid argument to time encode: 00:00:00.1000");
+    EXPECT_THROW_MSG(EncodeTime(-1, 0, 0, 0), EConvertError,
+                     "Invalid argument to time encode: -1:00:00.000");
+    EXPECT_THROW_MSG(Decode(NAN), EConvertError, "Invalid date/time value: nan");
+    EXPECT_THROW_MSG(Decode(MaxDateTime + 1), EConvertError,
+                     "Invalid date/time value: 2958466.9999999902");
+    EXPECT_THROW_MSG(DayOfWeek(-1e9), EConvertError, "Invalid date/time value: -1000000000");
 }
 
 TEST(DateTime, NegativeDaysKeepTheTimeOfDayAbsolute) {
@@ -192,5 +189,5 @@ TEST(FormatDateTime, TwelveHourEdgesSeparatorsAndSettings) {
 
     de.ShortDateFormat = "ddddd";  // names itself: stops instead of recursing forever
     EXPECT_EQ(FormatDateTime("ddddd", t, de), "");
-    EXPECT_THROW(FormatDateTime("c", NAN), EConvertError);
+    EXPECT_THROW_MSG(FormatDateTime("c", NAN), EConvertError, "Invalid date/time value: nan");
 }

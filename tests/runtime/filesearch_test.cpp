@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "TempDir.h"
 #include "kro/runtime/FileError.h"
+#include "support/TempDir.h"
 
 using namespace kro::platform;
 
@@ -21,7 +21,7 @@ using V = std::vector<std::string>;
 }  // namespace
 
 TEST(FileSearch, MasksAttributeFilterAndOrder) {
-    kro_test::TempDir dir;
+    kro::test::TempDir dir;
     dir.Write("b.dat", "12345");
     dir.Write("a.dat", "");
     dir.Write("a.txt", "");

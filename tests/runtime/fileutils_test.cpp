@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 using namespace kro::platform;
 
@@ -42,7 +42,7 @@ TEST(FileUtils, NameParts) {
 }
 
 TEST(FileUtils, ExistenceDeleteRename) {
-    kro_test::TempDir dir;
+    kro::test::TempDir dir;
     std::string f = dir.Write("f.txt", "x");
     EXPECT_TRUE(FileExists(f));
     EXPECT_FALSE(FileExists(dir.Path().string()));  // a directory is not a file

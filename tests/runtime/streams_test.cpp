@@ -4,7 +4,8 @@
 
 #include <array>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
+#include "support/ThrowMsg.h"
 
 using namespace kro::platform;
 
@@ -22,7 +23,7 @@ TEST(TMemoryStream, ReadWriteSeekAndGapFill) {
     EXPECT_EQ(m.Seek(-2, soEnd), 4);
     EXPECT_EQ(m.Read(buf, 4), 2);  // Read takes what is there
     EXPECT_EQ(m.Read(buf, 4), 0);
-    EXPECT_THROW(m.Seek(-1, soBeginning), EStreamError);
+    EXPECT_THROW_MSG(m.Seek(-1, soBeginning), EStreamError, "Seek before the start of the stream");
 
     m.SetSize(2);
     EXPECT_EQ(m.Position(), 2);  // limited to the new size
@@ -36,12 +37,8 @@ TEST(TStream, ShortReadRaisesAndWholeReadsSucceed) {
     std::array<char, 4> four{};
     s.ReadBuffer(four.data(), 4);
     EXPECT_EQ(std::string(four.data(), 4), "1234");
-    try {
-        s.ReadBuffer(four.data(), 4);  // only one byte left
-        FAIL();
-    } catch (const EReadError& e) {
-        EXPECT_STREQ(e.what(), "Stream read error");
-    }
+    EXPECT_THROW_MSG(s.ReadBuffer(four.data(), 4), EReadError,
+                     "Stream read error");  // one byte left
     s.SetPosition(0);
     s.ReadBuffer(four.data(), 0);  // nothing asked, nothing raised
 
@@ -49,13 +46,13 @@ TEST(TStream, ShortReadRaisesAndWholeReadsSucceed) {
     s.SetPosition(1);
     dst.CopyFrom(s, 3);
     EXPECT_EQ(dst.DataString(), "234");
-    EXPECT_THROW(dst.CopyFrom(s, 5), EReadError);
+    EXPECT_THROW_MSG(dst.CopyFrom(s, 5), EReadError, "Stream read error");
     dst.CopyFrom(s, 0);  // 0: the whole source
     EXPECT_EQ(dst.DataString().substr(3), "12345");
 }
 
 TEST(TFileStream, ModesAndFileRoundTrip) {
-    kro_test::TempDir dir;
+    kro::test::TempDir dir;
     std::string name = dir.File("s.bin");
     {
         TFileStream f(name, fmCreate);
@@ -67,8 +64,8 @@ TEST(TFileStream, ModesAndFileRoundTrip) {
     {
         TFileStream r(name, fmOpenRead | fmShareDenyNone);
         char buf[8] = {};
-        EXPECT_THROW(r.ReadBuffer(buf, 8), EReadError);
-        EXPECT_THROW(r.WriteBuffer("x", 1), EWriteError);  // opened read-only
+        EXPECT_THROW_MSG(r.ReadBuffer(buf, 8), EReadError, "Stream read error");
+        EXPECT_THROW_MSG(r.WriteBuffer("x", 1), EWriteError, "Stream write error");  // read-only
     }
     {
         TFileStream w(name, fmOpenWrite);
@@ -81,13 +78,12 @@ TEST(TFileStream, ModesAndFileRoundTrip) {
     m.SaveToFile(dir.File("copy.bin"));
     EXPECT_EQ(dir.Read("copy.bin"), "hello!");
 
-    try {
-        TFileStream missing(dir.File("none.bin"), fmOpenRead);
-        FAIL();
-    } catch (const EFOpenError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Cannot open file \"" + dir.File("none.bin") + "\". No such file or directory");
-    }
-    EXPECT_THROW(TFileStream(dir.File("no/such/dir.bin"), fmCreate), EFCreateError);
-    EXPECT_THROW(TFileStream(dir.Path().string(), fmOpenRead), EFOpenError);  // a directory
+    EXPECT_THROW_MSG(
+        TFileStream(dir.File("none.bin"), fmOpenRead), EFOpenError,
+        "Cannot open file \"" + dir.File("none.bin") + "\". No such file or directory");
+    EXPECT_THROW_MSG(
+        TFileStream(dir.File("no/such/dir.bin"), fmCreate), EFCreateError,
+        "Cannot create file \"" + dir.File("no/such/dir.bin") + "\". No such file or directory");
+    EXPECT_THROW_MSG(TFileStream(dir.Path().string(), fmOpenRead), EFOpenError,
+                     "Cannot open file \"" + dir.Path().string() + "\". Is a directory");
 }

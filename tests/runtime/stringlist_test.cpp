@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
+#include "support/ThrowMsg.h"
 
 using namespace kro::platform;
 
@@ -33,14 +34,9 @@ TEST(TStringList, EditingAndIndexErrors) {
     l.SetCaseSensitive(true);
     EXPECT_EQ(l.IndexOf("A"), -1);
 
-    try {
-        (void)l[3];
-        FAIL();
-    } catch (const EStringListError& e) {
-        EXPECT_STREQ(e.what(), "List index out of bounds (3)");
-    }
-    EXPECT_THROW(l.Insert(5, "x"), EStringListError);
-    EXPECT_THROW(l.Delete(-1), EStringListError);
+    EXPECT_THROW_MSG((void)l[3], EStringListError, "List index out of bounds (3)");
+    EXPECT_THROW_MSG(l.Insert(5, "x"), EStringListError, "List index out of bounds (5)");
+    EXPECT_THROW_MSG(l.Delete(-1), EStringListError, "List index out of bounds (-1)");
 }
 
 TEST(TStringList, SortedListsAndDuplicates) {
@@ -57,13 +53,8 @@ TEST(TStringList, SortedListsAndDuplicates) {
     l.SetDuplicates(dupAccept);
     EXPECT_EQ(l.Add("FIG"), 4);  // after the equal run
     l.SetDuplicates(dupError);
-    try {
-        l.Add("pear");
-        FAIL();
-    } catch (const EStringListError& e) {
-        EXPECT_STREQ(e.what(), "String list does not allow duplicates");
-    }
-    EXPECT_THROW(l.Insert(0, "x"), EStringListError);
+    EXPECT_THROW_MSG(l.Add("pear"), EStringListError, "String list does not allow duplicates");
+    EXPECT_THROW_MSG(l.Insert(0, "x"), EStringListError, "Operation not allowed on sorted list");
     l.SetStrings(0, "zz");  // moves to its sorted place
     EXPECT_EQ(l[l.Count() - 1], "zz");
 }
@@ -152,7 +143,7 @@ TEST(TStringList, ChangeEventsBatchInsideUpdates) {
 }
 
 TEST(TStringList, FilesStreamsAndAssign) {
-    kro_test::TempDir dir;
+    kro::test::TempDir dir;
     TStringList l;
     l.SetText("one\ntwo");
     l.SaveToFile(dir.File("l.txt"));
@@ -160,7 +151,9 @@ TEST(TStringList, FilesStreamsAndAssign) {
     TStringList r;
     r.LoadFromFile(dir.Write("lf.txt", "x\ny\n"));
     EXPECT_EQ(All(r), (V{"x", "y"}));
-    EXPECT_THROW(r.LoadFromFile(dir.File("none.txt")), EFOpenError);
+    EXPECT_THROW_MSG(
+        r.LoadFromFile(dir.File("none.txt")), EFOpenError,
+        "Cannot open file \"" + dir.File("none.txt") + "\". No such file or directory");
 
     TStringStream s("skip|a\r\nb");
     s.SetPosition(5);  // loads from the position on
@@ -174,5 +167,5 @@ TEST(TStringList, FilesStreamsAndAssign) {
     EXPECT_EQ(All(sorted), (V{"one", "two"}));
     EXPECT_EQ(All(l), (V{"a", "b"}));
     TComponent c(nullptr);
-    EXPECT_THROW(l.Assign(c), EConvertError);
+    EXPECT_THROW_MSG(l.Assign(c), EConvertError, "Cannot assign a TComponent to a TStringList");
 }

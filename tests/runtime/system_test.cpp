@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "support/ThrowMsg.h"
+
 using namespace kro::platform;
 
 namespace {
@@ -74,18 +76,8 @@ TEST(TPersistent, AssignUsesDestinationThenSourceThenRaises) {
     EXPECT_EQ(a.Value, 9);
 
     TBaz baz;
-    try {
-        a.Assign(baz);
-        FAIL() << "expected EConvertError";
-    } catch (const EConvertError& e) {
-        EXPECT_STREQ(e.what(), "Cannot assign a TBaz to a TFoo");
-    }
-    try {
-        baz.Assign(a);
-        FAIL() << "expected EConvertError";
-    } catch (const EConvertError& e) {
-        EXPECT_STREQ(e.what(), "Cannot assign a TFoo to a TBaz");
-    }
+    EXPECT_THROW_MSG(a.Assign(baz), EConvertError, "Cannot assign a TBaz to a TFoo");
+    EXPECT_THROW_MSG(baz.Assign(a), EConvertError, "Cannot assign a TFoo to a TBaz");
 }
 
 TEST(TComponent, OwnerListNeverDangles) {
@@ -102,7 +94,7 @@ TEST(TComponent, OwnerListNeverDangles) {
     ASSERT_EQ(owner->ComponentCount(), 1);
     EXPECT_EQ(owner->Components(0), b.get());
     EXPECT_EQ(owner->Log.back(), "remove A");
-    EXPECT_THROW(owner->Components(1), EComponentError);
+    EXPECT_THROW_MSG(owner->Components(1), EComponentError, "List index out of bounds (1)");
 
     owner.reset();  // the owner does not delete b; b just loses its owner
     EXPECT_EQ(b->Owner(), nullptr);
@@ -123,12 +115,7 @@ TEST(TComponent, NamesAreIdentifiersUniqueWithinOwner) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        try {
-            b.SetName(c.name);
-            FAIL() << "expected EComponentError";
-        } catch (const EComponentError& e) {
-            EXPECT_STREQ(e.what(), c.message);
-        }
+        EXPECT_THROW_MSG(b.SetName(c.name), EComponentError, c.message);
         EXPECT_EQ(b.Name(), "");
     }
     b.SetName("_chart2");
@@ -144,8 +131,9 @@ TEST(TComponent, ReparentingAndCycles) {
     EXPECT_EQ(c.Owner(), &o2);
     EXPECT_EQ(o1.ComponentCount(), 0);
     EXPECT_EQ(o2.ComponentCount(), 1);
-    EXPECT_THROW(c.InsertComponent(o2), EComponentError);
-    EXPECT_THROW(c.InsertComponent(c), EComponentError);
+    EXPECT_THROW_MSG(c.InsertComponent(o2), EComponentError,
+                     "A component cannot own one of its owners");
+    EXPECT_THROW_MSG(c.InsertComponent(c), EComponentError, "A component cannot own itself");
     o2.RemoveComponent(c);
     EXPECT_EQ(c.Owner(), nullptr);
     EXPECT_EQ(o2.ComponentCount(), 0);

@@ -4,12 +4,13 @@
 
 #include <cmath>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
+#include "support/ThrowMsg.h"
 
 using namespace kro::platform;
 
 TEST(TextFileRead, NumbersSpanLineEndsInCrLfAndLf) {
-    kro_test::TempDir dir;
+    kro::test::TempDir dir;
     for (const char* eol : {"\r\n", "\n"}) {
         SCOPED_TRACE(eol[0] == '\r' ? "CR LF" : "LF");
         std::string e = eol;
@@ -32,7 +33,7 @@ TEST(TextFileRead, NumbersSpanLineEndsInCrLfAndLf) {
 }
 
 TEST(TextFileRead, LinesAndCharactersWithEveryLineEnd) {
-    kro_test::TempDir dir;
+    kro::test::TempDir dir;
     TTextFile f(dir.Write("l.txt", "first\r\nsecond\nthird\rlast"));
     f.Reset();
     std::string s;
@@ -59,7 +60,7 @@ TEST(TextFileRead, LinesAndCharactersWithEveryLineEnd) {
 
 TEST(TextFileRead, NumberLeavesItsDelimiterForFixedColumns) {
     // Three free-format numbers, then exactly three characters.
-    kro_test::TempDir dir;
+    kro::test::TempDir dir;
     TTextFile f(dir.Write("m.txt", "    1.5000   -0.2500    0.0000 Cl  0  3\r\n"));
     f.Reset();
     double x, y, z;
@@ -74,7 +75,7 @@ TEST(TextFileRead, NumberLeavesItsDelimiterForFixedColumns) {
 }
 
 TEST(TextFileRead, BadTokensAndEndOfFileAreErrors) {
-    kro_test::TempDir dir;
+    kro::test::TempDir dir;
     struct Case {
         const char* text;
         bool integer;
@@ -113,7 +114,7 @@ TEST(TextFileRead, BadTokensAndEndOfFileAreErrors) {
 }
 
 TEST(TextFileIOResult, PendingErrorBlocksUntilQueried) {
-    kro_test::TempDir dir;
+    kro::test::TempDir dir;
     TTextFile f(dir.File("missing.txt"));
     f.SetIOChecks(false);
     f.Reset();
@@ -144,11 +145,11 @@ TEST(TextFileIOResult, PendingErrorBlocksUntilQueried) {
         EXPECT_EQ(e.ErrorCode, ioFileNotFound);
         EXPECT_EQ(std::string(e.what()), "File not found (" + dir.File("missing.txt") + ")");
     }
-    EXPECT_THROW(g.Close(), EInOutError);  // not open
+    EXPECT_THROW_MSG(g.Close(), EInOutError, "File not open (" + dir.File("missing.txt") + ")");
 }
 
 TEST(TextFileWrite, FieldWidthsAndWrongDirection) {
-    kro_test::TempDir dir;
+    kro::test::TempDir dir;
     TTextFile f(dir.File("w.txt"));
     f.Rewrite();
     f.Write(std::int32_t{42}, 5);
@@ -160,7 +161,7 @@ TEST(TextFileWrite, FieldWidthsAndWrongDirection) {
     f.Write(true);
     f.WriteLn("!", 2);
     char c;
-    EXPECT_THROW(f.Read(c), EInOutError);
+    EXPECT_THROW_MSG(f.Read(c), EInOutError, "File not open for input (" + dir.File("w.txt") + ")");
     f.Close();
     EXPECT_EQ(dir.Read("w.txt"), "   42-123456     3.14  ab\r\nTRUE !\r\n");
 
@@ -198,7 +199,7 @@ TEST(TextFileWrite, RealLayouts) {
 }
 
 TEST(TextFile, LongFilesRoundTripAcrossBufferBoundaries) {
-    kro_test::TempDir dir;
+    kro::test::TempDir dir;
     TTextFile w(dir.File("big.txt"));
     w.Rewrite();
     const std::size_t n = 30000;  // well past one read buffer

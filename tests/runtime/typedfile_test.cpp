@@ -5,7 +5,8 @@
 #include <array>
 #include <filesystem>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
+#include "support/ThrowMsg.h"
 
 using namespace kro::platform;
 
@@ -17,7 +18,7 @@ Rec R(std::uint8_t v) {
 }  // namespace
 
 TEST(TTypedFile, SequentialAndRandomAccess) {
-    kro_test::TempDir dir;
+    kro::test::TempDir dir;
     TTypedFile f(4, dir.File("r.dat"));
     f.Rewrite();
     for (std::uint8_t i = 0; i < 3; ++i) f.Write(R(i * 10));
@@ -47,7 +48,7 @@ TEST(TTypedFile, SequentialAndRandomAccess) {
 }
 
 TEST(TTypedFile, ErrorsRaiseOrReportThroughIOResult) {
-    kro_test::TempDir dir;
+    kro::test::TempDir dir;
     // Six bytes: one whole record and a partial tail that is not a record.
     TTypedFile f(4, dir.Write("p.dat", std::string("abcdef")));
     f.Reset();
@@ -62,9 +63,10 @@ TEST(TTypedFile, ErrorsRaiseOrReportThroughIOResult) {
         EXPECT_EQ(e.ErrorCode, ioReadBeyondEnd);
     }
     EXPECT_EQ(f.FilePos(), 1);  // a failed read does not move
-    EXPECT_THROW(f.Seek(2), EInOutError);
+    EXPECT_THROW_MSG(f.Seek(2), EInOutError, "Read beyond end of file (" + dir.File("p.dat") + ")");
     std::array<std::uint8_t, 3> small{};
-    EXPECT_THROW(f.Read(small), std::invalid_argument);
+    EXPECT_THROW_MSG(f.Read(small), std::invalid_argument,
+                     "TTypedFile: buffer size differs from the record size");
     f.Close();
 
     TTypedFile g(4, dir.File("absent.dat"));

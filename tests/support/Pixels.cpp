@@ -1,8 +1,5 @@
 #include "Pixels.h"
 
-#include <filesystem>
-#include <random>
-
 namespace kro::test {
 
 using namespace kro::platform;
@@ -78,19 +75,6 @@ TBitmap Filled(int w, int h, TColor colour) {
     b.Canvas().Brush().SetStyle(bsSolid);
     b.Canvas().FillRect({0, 0, w, h});
     return b;
-}
-
-TempDir::TempDir() {
-    std::random_device rd;
-    auto base = std::filesystem::temp_directory_path() /
-                ("kro-test-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(base);
-    path_ = base.string();
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
 }
 
 }  // namespace kro::test

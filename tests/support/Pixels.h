@@ -36,18 +36,4 @@ bool SamePixels(const platform::TBitmap& a, const platform::TBitmap& b);
 // A bitmap of the size filled with one colour.
 platform::TBitmap Filled(int w, int h, platform::TColor colour = platform::clWhite);
 
-// A fresh temporary folder for the test (removed when the object goes).
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 }  // namespace kro::test
