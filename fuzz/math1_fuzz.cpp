@@ -8,6 +8,7 @@
 // Input layout: byte 0 options, bytes 1-4 start position, 5-12 the bits of a
 // double, 13-16 width, 17-20 decimals, the rest is the text. Short inputs are
 // padded with zeros.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -96,7 +97,12 @@ void checkFields(double x, std::int32_t width, std::int32_t decimals) {
         check(pos == static_cast<std::int32_t>(s.size()) + 1);
         const long double tolerance = std::pow(10.0L, -(std::max<std::int64_t>(w - 9, 1))) *
                                       std::fabs(static_cast<long double>(x));
-        check(std::fabs(back - x) <= tolerance || std::fabs(x) < 2.3e-308);
+        // The scanner clamps what it reads to +-MaxDouble, so a field beyond
+        // that (doubles reach 1.797...E308) reads back as the clamp. Clamping
+        // brings two values no further apart, so the printed digits keep
+        // their tolerance against the clamped value.
+        const long double expected = std::clamp<long double>(x, -M::MaxDouble, M::MaxDouble);
+        check(std::fabs(back - expected) <= tolerance || std::fabs(x) < 2.3e-308);
     }
 }
 
