@@ -43,7 +43,7 @@ std::vector<std::vector<int>> bruteForce(const std::vector<Bound>& elems, double
         } else {
             long sum = 0;
             for (int k = 0; k < n; ++k) sum += elems[k].mass * c[k];
-            hit = sum == std::lround(mass);
+            hit = sum == std::nearbyint(mass);  // a tie rounds to even
         }
         if (hit && check) {
             TFormulaRec rec;
@@ -96,6 +96,24 @@ TEST(cformSearch, NominalMassWithAndWithoutPlausibility) {
     EXPECT_EQ(AsString(result, 0), " H16 ");  // the zero count of carbon prints nothing
     EXPECT_EQ(result.AtCnt[1], 0);
     EXPECT_FALSE(search.FindFormulaNominalMass(false, result));
+}
+
+// The target of a nominal search is the mass rounded to the nearest integer,
+// a tie to the even one: 28.5 searches 28 and 29.5 searches 30.
+TEST(cformSearch, NominalTargetRoundsTiesToEven) {
+    TFormulaRec lower, upper, result;
+    makeBounds({{6, 12, 2, 2}, {1, 1, 0, 6}}, lower, upper);  // C2 H0..6: 24..30
+    const std::pair<double, const char*> cases[] = {
+        {28.5, "C2 H4 "}, {29.5, "C2 H6 "}, {28.49, "C2 H4 "}, {28.51, "C2 H5 "}, {29.49, "C2 H5 "},
+    };
+    for (const auto& [mass, formula] : cases) {
+        SCOPED_TRACE(mass);
+        TFormulaSearch search;
+        search.InitFindFormula(mass, 0.05, lower, upper);
+        ASSERT_TRUE(search.FindFormulaNominalMass(false, result));
+        EXPECT_EQ(AsString(result, 0), formula);
+        EXPECT_FALSE(search.FindFormulaNominalMass(false, result));
+    }
 }
 
 // The skipping search must find exactly what visiting every combination

@@ -56,9 +56,24 @@ TEST(cformWeights, CompareTo) {
 
 TEST(cformWeights, Plausibility) {
     const std::pair<const char*, bool> cases[] = {
-        {"C H4", true},    {"H16", false},      {"C2H6", true}, {"C2H7", false},
-        {"C H3 Cl", true}, {"C H3 Cl2", false}, {"N H3", true}, {"C2 H6 N1 F", true},
-        {"D2O", true},     {"O", true},         {"C F4", true}, {"C H5 Br", false}};
+        {"C H4", true},
+        {"H16", false},
+        {"C2H6", true},
+        {"C2H7", false},
+        {"C H3 Cl", true},
+        {"C H3 Cl2", false},
+        {"N H3", true},
+        {"C2 H6 N1 F", true},
+        {"D2O", true},
+        {"O", true},
+        {"C F4", true},
+        {"C H5 Br", false},
+        // Iodine is a halogen too; two isotopes of carbon both count as carbon.
+        {"C H3 I", true},
+        {"C I5", false},
+        {"C I4", true},
+        {"13C1 C H6", true},
+        {"13C1 C H7", false}};
     for (const auto& [formula, ok] : cases)
         EXPECT_EQ(FormulaIsPlausible(parsed(formula)), ok) << formula;
 }

@@ -134,7 +134,8 @@ public:
     bool InitFindFormula(double mass, double tolerance, const TFormulaRec& lower,
                          const TFormulaRec& upper);
     // Next formula whose nominal mass (isotope masses of `upper`) equals the
-    // target mass rounded to an integer. On a hit `result` receives the
+    // target mass rounded to the nearest integer, a tie to the even one (28.5
+    // searches 28, 29.5 searches 30). On a hit `result` receives the
     // elements of `upper` with the found counts (zero counts included);
     // otherwise it is left alone. With `check`, implausible formulas are
     // passed over (FormulaIsPlausible).
