@@ -40,7 +40,13 @@ TEST(DUrezaTicks, LinearStepsAndTicks) {
         {-3.7L, 12.1L, 3, 5, 5, {0, 5, 10}},
         {0, 0.0003L, 3, 1e-4, 5, {0, 1e-4, 2e-4, 3e-4}},  // raw step a hair below 1e-4
         {0, 1, 5, 0.2, 4, {0, 0.2, 0.4, 0.6, 0.8, 1.0}},  // raw step exactly 0.2
-        {0, 9.9985L, 3, 2, 4, {0, 2, 4, 6, 8, 10}},       // 10 passes hi by < 0.1 % of a step
+        // Raw steps a few ulps below 2, 5 and 10 times a power of ten (the
+        // doubles 0.6, 0.15 and 0.3 lie below the decimals) take that step.
+        {0, 0.6, 3, 0.2, 4, {0, 0.2, 0.4, 0.6}},
+        {0, 0.15, 3, 0.05, 5, {0, 0.05, 0.1, 0.15}},
+        {0, 0.3, 3, 0.1, 5, {0, 0.1, 0.2, 0.3}},
+        {0, 0.5994L, 3, 0.1, 5, {0, 0.1, 0.2, 0.3, 0.4, 0.5}},  // 0.1 % below: the lower step
+        {0, 9.9985L, 3, 2, 4, {0, 2, 4, 6, 8, 10}},             // 10 passes hi by < 0.1 % of a step
         {0, 9.99L, 3, 2, 4, {0, 2, 4, 6, 8}},
         {0.0015L, 10, 3, 2, 4, {0, 2, 4, 6, 8, 10}},  // 0 is below lo by < 0.1 % of a step
         {-250, 250, 10, 50, 5, {-250, -200, -150, -100, -50, 0, 50, 100, 150, 200, 250}},
@@ -198,6 +204,8 @@ TEST(DUrezaTicks, LogarithmicDecadesDenseModeAndShortTicks) {
          {}},
         {1000, 1, 3, false, {1, 10, 100, 1000}, {}},         // ascending for a reversed axis too
         {0.999999999999L, 10, 2, false, {1, 2, 5, 10}, {}},  // one decade: always dense
+        {1, 10, 3, false, {1, 2, 5, 10}, {}},                // exactly one decade
+        {0.5L, 5, 3, false, {0.5, 1, 2, 5}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
