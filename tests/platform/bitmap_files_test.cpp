@@ -35,13 +35,20 @@ std::string Le32(std::uint32_t v) {
             static_cast<char>((v >> 16) & 0xFF), static_cast<char>(v >> 24)};
 }
 
+// A 24-bit BMP of the given size with the given pixel data; a negative
+// height stores the rows top-down.
+std::string Bmp24(std::int32_t w, std::int32_t h, const std::string& data) {
+    const auto size = static_cast<std::uint32_t>(data.size());
+    std::string s = "BM" + Le32(54 + size) + Le32(0) + Le32(54) + Le32(40) +
+                    Le32(static_cast<std::uint32_t>(w)) + Le32(static_cast<std::uint32_t>(h));
+    s += std::string("\x01\x00\x18\x00", 4) + Le32(0) + Le32(size) + Le32(2835) + Le32(2835) +
+         Le32(0) + Le32(0);
+    return s + data;
+}
+
 // A BMP header claiming the given size, with little or no pixel data.
 std::string BmpHeader(std::int32_t w, std::int32_t h, std::uint32_t dataBytes) {
-    std::string s = "BM" + Le32(54 + dataBytes) + Le32(0) + Le32(54) + Le32(40) +
-                    Le32(static_cast<std::uint32_t>(w)) + Le32(static_cast<std::uint32_t>(h));
-    s += std::string("\x01\x00\x18\x00", 4) + Le32(0) + Le32(dataBytes) + Le32(2835) + Le32(2835) +
-         Le32(0) + Le32(0);
-    return s + std::string(dataBytes, '\x7f');
+    return Bmp24(w, h, std::string(dataBytes, '\x7f'));
 }
 
 // The same with the old 12-byte core header (24 bits per pixel).
@@ -149,6 +156,32 @@ TEST(BitmapFiles, BmpAndPngRoundTrip) {
     EXPECT_EQ(static_cast<int>(head[28]), 24);
 }
 
+// Rows are stored bottom-up unless the height is negative: then the first
+// stored row is the top one, as many programs write them.
+TEST(BitmapFiles, BmpRowsBottomUpOrTopDownByTheSignOfTheHeight) {
+    TempDir dir;
+    // Two rows of two pixels in blue-green-red order, each padded to 8 bytes.
+    const std::string rows = std::string("\x00\x00\xFF\x00\xFF\x00\0\0", 8) +  // red, lime
+                             std::string("\xFF\x00\x00\xFF\xFF\xFF\0\0", 8);   // blue, white
+    struct Case {
+        std::int32_t height;
+        TColor topLeft, topRight, bottomLeft, bottomRight;
+    } cases[] = {{-2, clRed, clLime, clBlue, clWhite}, {2, clBlue, clWhite, clRed, clLime}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        const std::string path = dir.File("rows.bmp");
+        WriteFile(path, Bmp24(2, c.height, rows));
+        TBitmap b;
+        b.LoadFromFile(path);
+        ASSERT_EQ(b.GetWidth(), 2);
+        ASSERT_EQ(b.GetHeight(), 2);
+        EXPECT_EQ(b.GetPixel(0, 0), c.topLeft);
+        EXPECT_EQ(b.GetPixel(1, 0), c.topRight);
+        EXPECT_EQ(b.GetPixel(0, 1), c.bottomLeft);
+        EXPECT_EQ(b.GetPixel(1, 1), c.bottomRight);
+    }
+}
+
 TEST(BitmapFiles, BadFilesRaiseClearErrorsNamingTheFile) {
     TempDir dir;
     TBitmap b = Sample();
@@ -172,6 +205,7 @@ TEST(BitmapFiles, BadFilesRaiseClearErrorsNamingTheFile) {
         {"wide.bmp", BmpHeader(40000, 2, 16), "picture too large (40000 x 2)"},
         {"zero.bmp", BmpHeader(0, 5, 16), "invalid BMP size"},
         {"nodata.bmp", BmpHeader(4, 4, 0), "truncated BMP data"},
+        {"top-down-cut.bmp", BmpHeader(2, -2, 8), "truncated BMP data"},  // one row of two
         {"core.bmp", CoreBmp(64, 64, 12 * 64 * 3), "truncated BMP data"},
         // Two bytes of run-length data (end of bitmap) for 128 M pixels.
         {"rle-bomb.bmp", Rle8Bmp(32767, 4096, std::string("\0\1", 2)),

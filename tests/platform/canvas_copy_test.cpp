@@ -129,3 +129,29 @@ TEST(CanvasMapping, IsotropicMappingScalesEvenlyAndKeepsOrigin) {
     EXPECT_EQ(c.GetDeviceCaps(HORZRES), 200);
     EXPECT_EQ(c.GetDeviceCaps(ASPECTX), c.GetDeviceCaps(ASPECTY));
 }
+
+// Between logical and device units a point exactly halfway rounds towards
+// +infinity in both directions, whatever its sign.
+TEST(CanvasMapping, HalfwayPointsRoundTowardsPlusInfinity) {
+    TBitmap b(10, 10);
+    auto& c = b.Canvas();
+    c.SetMapMode(mmAnisotropic);
+    c.SetWindowExt(1, 1);
+    c.SetViewportExt(2, 2);  // one logical unit is two device units
+    const std::pair<TPoint, TPoint> toLogical[] = {
+        {{5, 7}, {3, 4}},      // 2.5, 3.5
+        {{-5, -7}, {-2, -3}},  // -2.5, -3.5
+        {{4, -4}, {2, -2}},    // no tie
+        {{-1, 1}, {0, 1}},     // -0.5, 0.5
+    };
+    for (const auto& [device, logical] : toLogical) EXPECT_EQ(c.DPtoLP(device), logical);
+
+    c.SetWindowExt(2, 2);
+    c.SetViewportExt(1, 1);  // two logical units are one device unit
+    const std::pair<TPoint, TPoint> toDevice[] = {
+        {{5, 7}, {3, 4}},
+        {{-5, -7}, {-2, -3}},
+        {{-1, 1}, {0, 1}},
+    };
+    for (const auto& [logical, device] : toDevice) EXPECT_EQ(c.LPtoDP(logical), device);
+}

@@ -50,6 +50,35 @@ TEST(CanvasText, TextRectClipsToItsRectangle) {
     EXPECT_EQ(BoundingBox(b), r);
     EXPECT_GT(Count(b, clBlack, r), 0);
 
+    // A reversed rectangle is the same rectangle: given reversed, or turned
+    // over on the device by a mapping that flips y.
+    struct Case {
+        const char* what;
+        TRect rect;
+        bool flipY;
+    } cases[] = {{"left > right", {30, 10, 10, 20}, false},
+                 {"top > bottom", {10, 20, 30, 10}, false},
+                 {"y flipped", {10, 20, 30, 30}, true}};  // device rows 10..20
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        TBitmap f = Filled(120, 40);
+        auto& fc = f.Canvas();
+        fc.Font().SetSize(14);
+        fc.Brush().SetColor(clYellow);
+        TPoint at{5, 5};
+        if (k.flipY) {
+            fc.SetMapMode(mmAnisotropic);
+            fc.SetWindowExt(120, 40);
+            fc.SetViewportExt(120, -40);
+            fc.SetViewportOrg(0, 40);
+            at = fc.DPtoLP(at);
+        }
+        fc.TextRect(k.rect, at.X, at.Y, "WWWWWWWW");
+        EXPECT_EQ(BoundingBox(f), r);
+        EXPECT_GT(Count(f, clBlack, r), 0);
+        EXPECT_GT(Count(f, clYellow, r), 0);
+    }
+
     // Centred layout inside the rectangle.
     TBitmap d = Filled(100, 30);
     d.Canvas().Brush().SetStyle(bsClear);

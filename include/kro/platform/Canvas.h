@@ -252,6 +252,8 @@ public:
     TPoint GetViewportExt() const;  // after the isotropic adjustment
     TPoint GetViewportOrg() const { return vpOrg_; }
     TPoint GetWindowOrg() const { return winOrg_; }
+    // Both round to the nearest unit; a point exactly halfway between two
+    // units goes towards +infinity (2.5 gives 3, -2.5 gives -2).
     TPoint LPtoDP(const TPoint& p) const;
     TPoint DPtoLP(const TPoint& p) const;
 
