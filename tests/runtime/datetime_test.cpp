@@ -174,7 +174,16 @@ TEST(FormatDateTime, TwelveHourEdgesSeparatorsAndSettings) {
     EXPECT_EQ(FormatDateTime("h am/pm", midnight), "12 am");
     EXPECT_EQ(FormatDateTime("h am/pm", midnight + EncodeTime(12, 0, 0, 0)), "12 pm");
     EXPECT_EQ(FormatDateTime("hh a/p", midnight + EncodeTime(11, 59, 0, 0)), "11 a");
-    EXPECT_EQ(FormatDateTime("c", midnight), "1/2/2001");  // no time at midnight
+    // "c" leaves the time out only at midnight exactly; a time of seconds or
+    // milliseconds alone is a time.
+    const std::pair<TDateTime, const char*> longTime[] = {
+        {midnight, "1/2/2001"},
+        {midnight + EncodeTime(0, 0, 0, 500), "1/2/2001 12:00:00 AM"},
+        {midnight + EncodeTime(0, 0, 1, 0), "1/2/2001 12:00:01 AM"},
+        {midnight + EncodeTime(0, 1, 0, 0), "1/2/2001 12:01:00 AM"},
+        {midnight + EncodeTime(23, 59, 59, 999), "1/2/2001 11:59:59 PM"},
+    };
+    for (const auto& [dateTime, text] : longTime) EXPECT_EQ(FormatDateTime("c", dateTime), text);
     EXPECT_EQ(FormatDateTime("yyyy", EncodeDate(5, 6, 7)), "0005");
     EXPECT_EQ(FormatDateTime("dd.mm.yyyy", -1.25), "29.12.1899");
 

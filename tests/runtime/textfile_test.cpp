@@ -58,6 +58,33 @@ TEST(TextFileRead, LinesAndCharactersWithEveryLineEnd) {
     EXPECT_EQ(c1, '\x1A');  // reading past the end gives Ctrl-Z, no error
 }
 
+// SeekEoln steps over spaces and tabs only, never over a line end, and says
+// whether a line end (or the end of the file) comes next.
+TEST(TextFileRead, SeekEolnSkipsSpacesAndTabsOnly) {
+    kro::test::TempDir dir;
+    struct Case {
+        const char* text;
+        bool eoln;
+        const char* rest;  // of the line, then the next line
+        const char* next;
+    } cases[] = {
+        {" \t \nX", true, "", "X"}, {"\t\r\nX", true, "", "X"},  {" \t x\nY", false, "x", "Y"},
+        {"\n \nX", true, "", " "},  {"\f\nX", false, "\f", "X"}, {" \t", true, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+        TTextFile f(dir.Write("e.txt", c.text));
+        f.Reset();
+        EXPECT_EQ(f.SeekEoln(), c.eoln);
+        std::string line;
+        f.ReadLn(line);
+        EXPECT_EQ(line, c.rest);
+        f.ReadLn(line);
+        EXPECT_EQ(line, c.next);
+        f.Close();
+    }
+}
+
 TEST(TextFileRead, NumberLeavesItsDelimiterForFixedColumns) {
     // Three free-format numbers, then exactly three characters.
     kro::test::TempDir dir;

@@ -87,7 +87,9 @@ struct TFormatSettings {
 inline TFormatSettings FormatSettings;
 
 // Formats a date and time. Codes (letters in either case):
-//   c      short date, then " " and the long time unless the time is 00:00
+//   c      short date, then " " and the long time unless the time of day is
+//          exactly midnight (00:00:00.000): a time of only seconds or
+//          milliseconds still shows the long time
 //   d dd   day 1..31 / 01..31      ddd dddd   day name short / long
 //   ddddd  short date format        dddddd     long date format
 //   m mm   month 1..12 / 01..12     mmm mmmm   month name short / long

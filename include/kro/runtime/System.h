@@ -1,5 +1,6 @@
 // The root classes of kro's object model: TObject, TPersistent and
-// TComponent, plus the small bit-flag set type used for Pascal-style sets.
+// TComponent, plus TSet, the bit-flag set that properties such as font styles
+// and shift states hold.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +14,10 @@
 
 namespace kro::platform {
 
-// A set of members of an enumeration whose ordinals are below the width of
-// Bits: the C++ form of a small Pascal set. Ordinals are bit positions.
+// A set of members of one enumeration, held as bits: a member's ordinal is
+// its bit position, so every ordinal must be below the width of Bits. A set
+// is a value: + gives the union, - the difference, * the intersection, and
+// a <= b holds when every member of a is in b.
 template <typename E, typename Bits = std::uint32_t>
 class TSet {
     static_assert(std::is_enum_v<E>, "TSet holds members of an enumeration");
