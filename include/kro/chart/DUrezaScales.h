@@ -147,8 +147,10 @@ inline constexpr std::int32_t kMaxShortTicks = 10000;
 inline constexpr std::int32_t kTickTableSize = 50;
 
 // Step 1, 2 or 5 times a power of ten, the largest not above |hi - lo| /
-// minTick; ticks from the first multiple of the step at lo (less 0.1 % of a
-// step) to hi (plus 0.1 %). lo == hi gives the one tick lo.
+// minTick, where a quotient less than 1e-9 (relative) below a step counts as
+// that step (0..0.6 in 3 intervals steps by 0.2, though the quotient carries
+// rounding noise below it); ticks from the first multiple of the step at lo
+// (less 0.1 % of a step) to hi (plus 0.1 %). lo == hi gives the one tick lo.
 TTickRun LinearTickRun(long double lo, long double hi, std::int32_t minTick);
 // The time-of-day rule (values in seconds): steps from 1 ms to 12 h. False
 // when |hi - lo| / minTick is below 1 ms or at least one day: the numeric
