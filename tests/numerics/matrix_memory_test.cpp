@@ -2,13 +2,7 @@
 // routine makes is failed in turn, and each time the routine must report the
 // failure its own way (an exception from a constructor, false, 0 or -3 from
 // the others) and leave its target as it was.
-//
-// The failures come from a replacement of the global operator new in this
-// test program. It passes every request on to the allocator it replaces (the
-// sanitizer's or the C++ runtime's, found with dlsym), so the checks of that
-// allocator stay in force, and it fails exactly one request only while a
-// FailingAllocation is alive: nothing depends on the machine's memory.
-#include <dlfcn.h>
+// The failures come from tests/support/FailingAllocation.h.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -21,71 +15,12 @@
 #include "kro/numerics/Matrix.h"
 #include "kro/numerics/Vector.h"
 #include "matrix_test_util.h"
-
-namespace {
-
-// Requests still to be granted before the next one fails; 0 when disarmed.
-int countdown = 0;
-bool fired = false;       // in the current FailingAllocation scope
-bool firedInRun = false;  // in any scope since FailEachAllocation's last run began
-
-using NewFunction = void* (*)(std::size_t);
-
-NewFunction NextOperatorNew() {
-    static const NewFunction next = [] {
-        void* symbol = dlsym(RTLD_NEXT, "_Znwm");  // operator new(std::size_t)
-        if (symbol == nullptr) std::abort();
-        NewFunction f = nullptr;
-        std::memcpy(&f, &symbol, sizeof f);
-        return f;
-    }();
-    return next;
-}
-
-// Fails the k-th operator new request made while it is alive (and only that
-// one).
-class FailingAllocation {
-public:
-    explicit FailingAllocation(int k) {
-        fired = false;
-        countdown = k;
-    }
-    ~FailingAllocation() { countdown = 0; }
-    FailingAllocation(const FailingAllocation&) = delete;
-    FailingAllocation& operator=(const FailingAllocation&) = delete;
-    static bool Fired() { return fired; }
-};
-
-// Calls attempt(k) for k = 1, 2, ...: attempt builds fresh objects, runs one
-// or more routines, each inside its own FailingAllocation(k), and checks the
-// outcomes. Stops after the first run in which no request failed (every
-// routine then had all the memory it asked for) and returns how many runs saw
-// a failure.
-template <class Attempt>
-int FailEachAllocation(Attempt&& attempt) {
-    int k = 1;
-    for (; k <= 64; ++k) {
-        SCOPED_TRACE(testing::Message() << "allocation " << k << " fails");
-        firedInRun = false;
-        attempt(k);
-        if (!firedInRun) break;
-    }
-    return k - 1;
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (countdown > 0 && --countdown == 0) {
-        fired = true;
-        firedInRun = true;
-        throw std::bad_alloc();
-    }
-    return NextOperatorNew()(size);
-}
+#include "support/FailingAllocation.h"
 
 using kro::Matrix::EKROMatrixError;
 using kro::Matrix::TMatrix;
+using kro::test::FailEachAllocation;
+using kro::test::FailingAllocation;
 using kro::Vector::EKROVectorError;
 using kro::Vector::TIntVector;
 using kro::Vector::TVector;
