@@ -141,3 +141,6 @@ void CalcScalePars(std::int32_t nIntervals, double low, double high, double& fir
                    double& distance, std::uint16_t& subIntervals);
 
 }  // namespace kro::Math1
+
+// The random generators of the unit have a header of their own.
+#include "kro/numerics/Math1Random.h"
