@@ -2,6 +2,7 @@
 // scaling together, reports sharing conflicts and repaints.
 #include <algorithm>
 
+#include "DataArea.h"
 #include "kro/chart/DUreza.h"
 #include "kro/platform/Canvas.h"
 #include "kro/platform/Dialogs.h"
@@ -17,11 +18,12 @@ void ShareMessage(const char* text) {
 
 }  // namespace
 
-TDUreza::TDUreza(platform::TComponent* AOwner) : platform::TGraphicControl(AOwner) {
+TDUreza::TDUreza(platform::TComponent* AOwner)
+    : platform::TGraphicControl(AOwner), dataArea_(std::make_unique<TDataArea>()) {
     classVisib_.fill(true);
     // Another list: the remembered pen belonged to the old one.
     share_.OnOwnerGone = [this] {
-        hasDataPen_ = false;
+        dataArea_->ForgetPen();
         RepaintIfAuto();
     };
     // Recomputations the scaling starts itself reach an override too.
@@ -112,7 +114,7 @@ void TDUreza::SetClassDefault(std::uint8_t v) {
 void TDUreza::SetClassVisib(std::uint8_t Class, bool Visible) {
     if (classVisib_[Class] == Visible) return;
     classVisib_[Class] = Visible;
-    hasDataPen_ = false;  // the pen the visible items leave may differ now
+    dataArea_->ForgetPen();  // the pen the visible items leave may differ now
     RepaintIfAuto();
 }
 
@@ -179,8 +181,9 @@ void TDUreza::ClearGraf() {
     List().Clear();
     // The data area starts afresh: its picture and the pen position where
     // incremental drawing would go on.
-    hasDataPen_ = false;
-    if (dataBmp_.GetWidth() > 0) InitGraf(dataBmp_.Canvas(), 0, 0);
+    dataArea_->ForgetPen();
+    platform::TBitmap& picture = dataArea_->Picture();
+    if (picture.GetWidth() > 0) InitGraf(picture.Canvas(), 0, 0);
     RepaintIfAuto();
 }
 
@@ -209,7 +212,7 @@ void TDUreza::SetUseDataOf(TDUreza* Other) {
             break;
         case srShared:
         case srUnshared:
-            hasDataPen_ = false;  // the remembered pen belonged to the old list
+            dataArea_->ForgetPen();  // the remembered pen belonged to the old list
             RepaintIfAuto();
             break;
         case srUnchanged:

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "DataArea.h"
 #include "PaintItems.h"
 #include "kro/chart/DUreza.h"
 #include "kro/platform/Dialogs.h"
@@ -12,17 +13,6 @@
 namespace kro::DUreza {
 
 using platform::TCanvas;
-
-namespace {
-// Whether a pen mapped with a still holds under b: the same world point
-// lands on the same control pixel.
-bool SameMapping(const TMapping& a, const TMapping& b) {
-    const auto same = [](const TAxisMap& p, const TAxisMap& q) {
-        return p.K == q.K && p.O == q.O && p.Log == q.Log;
-    };
-    return same(a[axX], b[axX]) && same(a[axY], b[axY]);
-}
-}  // namespace
 
 void TDUreza::HookSettings() {
     // The picture is read at the next paint when its name changed (see
@@ -49,13 +39,18 @@ void TDUreza::ReportPaintError(const std::string& message) {
                                           platform::TMsgDlgButtons{platform::mbOK});
 }
 
+const platform::TBitmap& TDUreza::DataBmp() const {
+    return dataArea_->Picture();
+}
+
 void TDUreza::Paint() {
     try {
         const TChartFrame& f = scaling_.Frame();
+        platform::TBitmap& picture = dataArea_->Picture();
         ConstructChartBmp(chartBmp_.Canvas());
-        InitGraf(dataBmp_.Canvas(), 0, 0);
-        ConstructDataBmp(dataBmp_.Canvas(), 0, 0, List().First());
-        chartBmp_.Canvas().Draw(f.LRim, f.TRim, dataBmp_);
+        InitGraf(picture.Canvas(), 0, 0);
+        ConstructDataBmp(picture.Canvas(), 0, 0, List().First());
+        chartBmp_.Canvas().Draw(f.LRim, f.TRim, picture);
         DrawFinish(0, 0, chartBmp_);
         // Everything is on the picture now: incremental drawing adds only
         // what comes after, instead of drawing the whole list again. A
@@ -91,9 +86,10 @@ void TDUreza::ShowGraf() {
     if (autoRedraw_) {
         try {
             const TChartFrame& f = scaling_.Frame();
-            InitGraf(dataBmp_.Canvas(), 0, 0);
-            ConstructDataBmp(dataBmp_.Canvas(), 0, 0, List().First());
-            DrawFinish(f.LRim, f.TRim, dataBmp_);
+            platform::TBitmap& picture = dataArea_->Picture();
+            InitGraf(picture.Canvas(), 0, 0);
+            ConstructDataBmp(picture.Canvas(), 0, 0, List().First());
+            DrawFinish(f.LRim, f.TRim, picture);
         } catch (const std::exception& e) {
             ReportPaintError(e.what());
         }
@@ -107,30 +103,11 @@ void TDUreza::ShowGrafNewOnly() {
     if ((!GetVisible() && !IsDesigning()) || IsLoading() || IsDestroying()) return;
     try {
         const TChartFrame& f = scaling_.Frame();
-        PDrawCan start = List().FirstUndrawn();
-        // A data area never drawn (or drawn at another size) has nothing
-        // to add to: it is built from the first item. So is one drawn from
-        // a list that is gone: cleared (by a partner too) or no longer this
-        // chart's (sharing changed, the owner destroyed).
-        if (dataBmp_.GetWidth() != std::max(0, f.AreaWidth()) ||
-            dataBmp_.GetHeight() != std::max(0, f.AreaHeight()) || dataBmp_.Empty() ||
-            dataAreaList_ != List().Id()) {
-            InitGraf(dataBmp_.Canvas(), 0, 0);
-            start = List().First();
-        } else if (hasDataPen_ && dataPenRevision_ == List().Revision() &&
-                   dataPenBefore_ != nullptr && dataPenBefore_ != start) {
-            // The group's mark may have been moved on by a partner's
-            // drawing past items this chart never drew: it then starts
-            // where its own last drawing stopped. The walk covers only
-            // items this drawing adds anyway.
-            for (PDrawCan q = dataPenBefore_; q != nullptr; q = q->next())
-                if (q == start) {
-                    start = dataPenBefore_;
-                    break;
-                }
-        }
-        ConstructDataBmp(dataBmp_.Canvas(), 0, 0, start);
-        DrawFinish(f.LRim, f.TRim, dataBmp_);
+        const TDataArea::TResume r = dataArea_->Resume(List(), f, scaling_.Mapping(), classVisib_);
+        platform::TBitmap& picture = dataArea_->Picture();
+        if (r.Rebuild) InitGraf(picture.Canvas(), 0, 0);
+        DrawDataArea(picture.Canvas(), 0, 0, r.Start, r.Pen);
+        DrawFinish(f.LRim, f.TRim, picture);
         // Only a pass that went through marks its items drawn: after a
         // failure the next call tries them again.
         List().SetFirstUndrawn(List().Last());
@@ -196,7 +173,7 @@ void TDUreza::InitGraf(TCanvas& Canvas, std::int32_t OffX, std::int32_t OffY) {
     const std::int32_t extra = IsPrinterCanvas(Canvas) ? 0 : 1;
     const std::int32_t w = std::max(0, f.MapWidth() + extra);
     const std::int32_t h = std::max(0, f.MapHeight() + extra);
-    if (&Canvas == &dataBmp_.Canvas()) dataBmp_.SetSize(w, h);
+    if (dataArea_->IsPicture(Canvas)) dataArea_->Picture().SetSize(w, h);
     platform::TPen& pen = Canvas.Pen();
     pen.SetStyle(platform::psSolid);
     pen.SetMode(platform::pmCopy);
@@ -250,11 +227,24 @@ void TDUreza::DrawBackgroundImage(TCanvas& c, std::int32_t offX, std::int32_t of
 
 void TDUreza::ConstructDataBmp(TCanvas& Canvas, std::int32_t OffX, std::int32_t OffY,
                                PDrawCan Start) {
-    const TChartFrame& f = scaling_.Frame();
     // A start that is no record of this list (a pointer kept from before a
     // Clear, or one of another chart's) draws everything rather than
     // following links through memory the list does not own.
     if (Start == nullptr || !List().Contains(Start)) Start = List().First();
+    // Drawing from a later item takes the pen the items before it give.
+    TMappedPoint pen = TDataArea::Origin(scaling_.Frame());
+    if (Start != List().First()) {
+        paint::TItemScene before;
+        before.Map = scaling_.Mapping();
+        before.ClassVisib = &classVisib_;
+        pen = paint::PenBefore(before, Start, pen, nullptr, pen);
+    }
+    DrawDataArea(Canvas, OffX, OffY, Start, pen);
+}
+
+void TDUreza::DrawDataArea(TCanvas& Canvas, std::int32_t OffX, std::int32_t OffY, PDrawCan Start,
+                           const TMappedPoint& StartPen) {
+    const TChartFrame& f = scaling_.Frame();
     const bool printer = IsPrinterCanvas(Canvas);
     const bool fromFirst = Start == List().First();
     if (gridStyle_ != gsNone && fromFirst) DrawGrid(Canvas, OffX, OffY);
@@ -287,31 +277,11 @@ void TDUreza::ConstructDataBmp(TCanvas& Canvas, std::int32_t OffX, std::int32_t 
     scene.TextBkColor = textBkColor_;
     scene.TextAlign = textAlignment_;
 
-    // A full drawing starts at the data area's origin; drawing only new
-    // items continues where the last drawing on the data area stopped, so
-    // that a line strip goes on from its last point.
-    const bool onDataBmp = &Canvas == &dataBmp_.Canvas();
-    TMappedPoint penPos = TPointMapper::FromPixels(static_cast<double>(OffX) - scene.ShiftX,
-                                                   static_cast<double>(OffY) - scene.ShiftY);
-    if (!fromFirst) {
-        const bool known = onDataBmp && hasDataPen_ && dataAreaList_ == List().Id() &&
-                           dataPenRevision_ == List().Revision() &&
-                           SameMapping(dataPenMap_, scene.Map);
-        if (known && dataPenBefore_ == Start)
-            penPos = dataPenPos_;
-        else
-            penPos = paint::PenBefore(scene, Start, penPos, known ? dataPenBefore_ : nullptr,
-                                      dataPenPos_);
-    }
+    // A drawing of new items only goes on from the pen the drawing before
+    // left, so that a line strip continues from its last point.
+    TMappedPoint penPos = StartPen;
     paint::DrawItems(Canvas, scene, List(), Start, penPos);
-    if (onDataBmp) {
-        dataPenPos_ = penPos;
-        dataPenBefore_ = List().Last();
-        dataPenRevision_ = List().Revision();
-        dataPenMap_ = scene.Map;
-        dataAreaList_ = List().Id();
-        hasDataPen_ = true;
-    }
+    if (dataArea_->IsPicture(Canvas)) dataArea_->Drew(List(), scene.Map, penPos);
 
     DrawTextLabels(Canvas, OffX, OffY);
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "DataArea.h"
 #include "PaintItems.h"
 #include "kro/chart/DUreza.h"
 
@@ -230,7 +231,7 @@ void TDUreza::MoveCrossHair(std::int32_t Index, const double* x, const double* y
         RepaintIfAuto();
         return;
     }
-    chartBmp_.Canvas().Draw(f.LRim, f.TRim, dataBmp_);
+    chartBmp_.Canvas().Draw(f.LRim, f.TRim, dataArea_->Picture());
     DrawFinish(0, 0, chartBmp_);
 }
 

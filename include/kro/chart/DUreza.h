@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ enum MouseActMode : std::uint8_t {
     maDragCrossH,
     maDragLabel
 };
+
+class TDataArea;
 
 class TDUreza : public platform::TGraphicControl {
 public:
@@ -324,7 +327,7 @@ public:
     void DrawFinish(std::int32_t X, std::int32_t Y, const platform::TBitmap& Bmp);
     // The pictures the chart keeps: face, data area, overlay copy.
     const platform::TBitmap& ChartBmp() const { return chartBmp_; }
-    const platform::TBitmap& DataBmp() const { return dataBmp_; }
+    const platform::TBitmap& DataBmp() const;
 
     // Cross-hairs 1..4; other indices are ignored (getters give 0).
     TCrossHair* CrossHair(std::int32_t Index);
@@ -403,6 +406,9 @@ private:
     void DrawTextLabel(platform::TCanvas& c, const TTextLabel& l, std::int32_t offX,
                        std::int32_t offY);
     void ReportPaintError(const std::string& message);
+    // ConstructDataBmp with the pen where drawing from Start begins.
+    void DrawDataArea(platform::TCanvas& Canvas, std::int32_t OffX, std::int32_t OffY,
+                      PDrawCan Start, const TMappedPoint& StartPen);
     void ShareGroupRepaint();
     void MoveCrossHair(std::int32_t Index, const double* x, const double* y);
 
@@ -423,30 +429,15 @@ private:
     TBakGndImg backGndImg_;
     std::array<TCrossHair, 4> crossHairs_;
     std::array<TTextLabel, 20> textLabels_;
-    platform::TBitmap chartBmp_, dataBmp_, overlayBmp_, backImage_;
+    platform::TBitmap chartBmp_, overlayBmp_, backImage_;
     // The background picture is read once per name: the name it was read
     // for, and whether that worked (a failure is reported once).
     std::string backImageName_;
     bool backImageOk_ = false;
     bool backImageStale_ = true;
     std::string lastPaintError_;
-    // Where the last drawing on the data area left the pen (a far point
-    // keeps its true position), for incremental drawing to continue from,
-    // and the record that was the list's tail then: the pen stands before
-    // it. Incremental drawing that starts anywhere else (a shared list's
-    // mark can lag behind this chart's picture, or run ahead of it) takes
-    // the pen position the items before its start give.
-    // Both hold only while the list has not changed otherwise than by
-    // appending since (its revision).
-    TMappedPoint dataPenPos_;
-    PDrawCan dataPenBefore_ = nullptr;
-    std::uint64_t dataPenRevision_ = 0;
-    TMapping dataPenMap_;  // the pen is in control pixels of this mapping
-    // The list (its Id) the data area was last drawn from: incremental
-    // drawing adds to that picture, and trusts the pen, only while it is
-    // still the same list.
-    std::uint32_t dataAreaList_ = 0;
-    bool hasDataPen_ = false;
+    // The data-area picture and its incremental drawing (DataArea.h).
+    std::unique_ptr<TDataArea> dataArea_;
     // ======== end of painting state ========
 };
 

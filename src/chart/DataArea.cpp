@@ -1,0 +1,80 @@
+// The data area's incremental drawing: go on from where, or rebuild.
+#include "DataArea.h"
+
+#include <algorithm>
+
+#include "PaintItems.h"
+
+namespace kro::DUreza {
+
+namespace {
+// Whether a pen mapped with a still holds under b: the same world point
+// lands on the same control pixel.
+bool SameMapping(const TMapping& a, const TMapping& b) {
+    const auto same = [](const TAxisMap& p, const TAxisMap& q) {
+        return p.K == q.K && p.O == q.O && p.Log == q.Log;
+    };
+    return same(a[axX], b[axX]) && same(a[axY], b[axY]);
+}
+}  // namespace
+
+TMappedPoint TDataArea::Origin(const TChartFrame& frame) {
+    return TPointMapper::FromPixels(frame.LRim, frame.TRim);
+}
+
+TDataArea::TResume TDataArea::Resume(const TItemList& list, const TChartFrame& frame,
+                                     const TMapping& map,
+                                     const std::array<bool, 256>& classVisib) const {
+    TResume r;
+    r.Pen = Origin(frame);
+    // A picture never drawn (or drawn at another size) has nothing to add
+    // to: it is built from the first item. So is one drawn from a list that
+    // is gone: cleared (by a partner too) or no longer this chart's
+    // (sharing changed, the owner destroyed).
+    if (bmp_.Empty() || bmp_.GetWidth() != std::max(0, frame.AreaWidth()) ||
+        bmp_.GetHeight() != std::max(0, frame.AreaHeight()) || list_ != list.Id()) {
+        r.Rebuild = true;
+        r.Start = list.First();
+        return r;
+    }
+    r.Start = list.FirstUndrawn();
+    const bool sameItems = hasPen_ && revision_ == list.Revision();
+    if (sameItems && before_ != nullptr && before_ != r.Start) {
+        // The group's mark may have been moved on by a partner's drawing
+        // past items this chart never drew: it then starts where its own
+        // last drawing stopped. The walk covers only items this drawing
+        // adds anyway.
+        for (PDrawCan q = before_; q != nullptr; q = q->next())
+            if (q == r.Start) {
+                r.Start = before_;
+                break;
+            }
+    }
+    if (r.Start == list.First()) return r;
+    // The pen recorded holds while the items before it and the mapping are
+    // those it was taken under. Where the drawing starts elsewhere (a shared
+    // list's mark can lag behind this picture, or run ahead of it) the pen
+    // is what the items before the start give, walking back no further
+    // than the recorded one.
+    const bool known = sameItems && SameMapping(map_, map);
+    if (known && before_ == r.Start) {
+        r.Pen = pen_;
+        return r;
+    }
+    paint::TItemScene scene;
+    scene.Map = map;
+    scene.ClassVisib = &classVisib;
+    r.Pen = paint::PenBefore(scene, r.Start, r.Pen, known ? before_ : nullptr, pen_);
+    return r;
+}
+
+void TDataArea::Drew(const TItemList& list, const TMapping& map, const TMappedPoint& pen) {
+    pen_ = pen;
+    before_ = list.Last();
+    revision_ = list.Revision();
+    map_ = map;
+    list_ = list.Id();
+    hasPen_ = true;
+}
+
+}  // namespace kro::DUreza
