@@ -7,6 +7,7 @@
 
 #include "kro/chart/DUreza.h"
 #include "kro/platform/Dialogs.h"
+#include "support/CountingChart.h"
 #include "support/Pixels.h"
 
 namespace kro::DUreza::test {
@@ -32,14 +33,7 @@ public:
     TColor Screen(int x, int y) { return FrontBuffer().GetPixel(x, y); }
 };
 
-// Counts its paints: setters must repaint only when the chart says so.
-struct TCountingChart : TPixelChart {
-    int paints = 0;
-    void Paint() override {
-        ++paints;
-        TPixelChart::Paint();
-    }
-};
+using TCountingChart = kro::test::TCounting<TPixelChart>;
 
 class ChartPaint : public ::testing::Test {
 protected:

@@ -13,6 +13,7 @@
 #include "kro/chart/DUreza.h"
 #include "kro/platform/Canvas.h"
 #include "kro/runtime/DateTime.h"
+#include "support/CountingChart.h"
 #include "support/Pixels.h"
 
 namespace kro::DUreza {
@@ -24,9 +25,8 @@ using platform::TBitmap;
 using platform::TRect;
 
 // Reaches the protected scale drawing and counts the paints the chart asks for.
-class TScaleChart : public TDUreza {
+class TScaleChart : public test::TCounting<> {
 public:
-    int paints = 0;
     TScaleChart() { SetAutoRedraw(false); }
 
     // Draws the scales as the control face does: pen in the scale colour,
@@ -60,12 +60,6 @@ public:
         std::int32_t px, py;
         R2M(0, y, px, py);
         return py;
-    }
-
-protected:
-    void Paint() override {
-        ++paints;
-        TDUreza::Paint();
     }
 };
 
