@@ -21,9 +21,9 @@ void ShareMessage(const char* text) {
 TDUreza::TDUreza(platform::TComponent* AOwner)
     : platform::TGraphicControl(AOwner), dataArea_(std::make_unique<TDataArea>()) {
     classVisib_.fill(true);
-    // Another list: the remembered pen belonged to the old one.
+    // A fresh list of its own: another list's picture is never added to.
     share_.OnOwnerGone = [this] {
-        dataArea_->ForgetPen();
+        dataArea_->Forget();
         RepaintIfAuto();
     };
     // Recomputations the scaling starts itself reach an override too.
@@ -114,7 +114,6 @@ void TDUreza::SetClassDefault(std::uint8_t v) {
 void TDUreza::SetClassVisib(std::uint8_t Class, bool Visible) {
     if (classVisib_[Class] == Visible) return;
     classVisib_[Class] = Visible;
-    dataArea_->ForgetPen();  // the pen the visible items leave may differ now
     RepaintIfAuto();
 }
 
@@ -179,9 +178,7 @@ void TDUreza::FindMinMax(double XLo, double YLo, double XHi, double YHi, double&
 
 void TDUreza::ClearGraf() {
     List().Clear();
-    // The data area starts afresh: its picture and the pen position where
-    // incremental drawing would go on.
-    dataArea_->ForgetPen();
+    // The data area starts afresh (the cleared list is a new one to it).
     platform::TBitmap& picture = dataArea_->Picture();
     if (picture.GetWidth() > 0) InitGraf(picture.Canvas(), 0, 0);
     RepaintIfAuto();
@@ -212,7 +209,7 @@ void TDUreza::SetUseDataOf(TDUreza* Other) {
             break;
         case srShared:
         case srUnshared:
-            dataArea_->ForgetPen();  // the remembered pen belonged to the old list
+            dataArea_->Forget();  // its picture shows the list it left
             RepaintIfAuto();
             break;
         case srUnchanged:

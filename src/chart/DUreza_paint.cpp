@@ -281,7 +281,7 @@ void TDUreza::DrawDataArea(TCanvas& Canvas, std::int32_t OffX, std::int32_t OffY
     // left, so that a line strip continues from its last point.
     TMappedPoint penPos = StartPen;
     paint::DrawItems(Canvas, scene, List(), Start, penPos);
-    if (dataArea_->IsPicture(Canvas)) dataArea_->Drew(List(), scene.Map, penPos);
+    if (dataArea_->IsPicture(Canvas)) dataArea_->Drew(List(), scene.Map, classVisib_, penPos);
 
     DrawTextLabels(Canvas, OffX, OffY);
 

@@ -38,12 +38,18 @@ TDataArea::TResume TDataArea::Resume(const TItemList& list, const TChartFrame& f
         return r;
     }
     r.Start = list.FirstUndrawn();
-    const bool sameItems = hasPen_ && revision_ == list.Revision();
-    if (sameItems && before_ != nullptr && before_ != r.Start) {
+    // Nothing but appends since the picture was drawn: its record of where
+    // it stopped still names a live item.
+    const bool sameItems = revision_ == list.Revision();
+    if (sameItems && before_ != r.Start) {
         // The group's mark may have been moved on by a partner's drawing
         // past items this chart never drew: it then starts where its own
         // last drawing stopped. The walk covers only items this drawing
-        // adds anyway.
+        // adds anyway. After an edit of a shared list the record no longer
+        // holds (the item it names may be gone, its memory even taken by a
+        // later item), and the drawing starts at the mark: a chart whose
+        // picture stopped before a partner moved the mark then lacks the
+        // items in between until its next full paint.
         for (PDrawCan q = before_; q != nullptr; q = q->next())
             if (q == r.Start) {
                 r.Start = before_;
@@ -51,12 +57,12 @@ TDataArea::TResume TDataArea::Resume(const TItemList& list, const TChartFrame& f
             }
     }
     if (r.Start == list.First()) return r;
-    // The pen recorded holds while the items before it and the mapping are
-    // those it was taken under. Where the drawing starts elsewhere (a shared
-    // list's mark can lag behind this picture, or run ahead of it) the pen
-    // is what the items before the start give, walking back no further
-    // than the recorded one.
-    const bool known = sameItems && SameMapping(map_, map);
+    // The pen recorded holds while the items before it, the mapping and the
+    // classes drawn are those it was taken under. Where the drawing starts
+    // elsewhere (a shared list's mark can lag behind this picture, or run
+    // ahead of it) the pen is what the items before the start give,
+    // walking back no further than the recorded one.
+    const bool known = sameItems && SameMapping(map_, map) && classes_ == classVisib;
     if (known && before_ == r.Start) {
         r.Pen = pen_;
         return r;
@@ -68,13 +74,14 @@ TDataArea::TResume TDataArea::Resume(const TItemList& list, const TChartFrame& f
     return r;
 }
 
-void TDataArea::Drew(const TItemList& list, const TMapping& map, const TMappedPoint& pen) {
+void TDataArea::Drew(const TItemList& list, const TMapping& map,
+                     const std::array<bool, 256>& classVisib, const TMappedPoint& pen) {
     pen_ = pen;
     before_ = list.Last();
     revision_ = list.Revision();
     map_ = map;
+    classes_ = classVisib;
     list_ = list.Id();
-    hasPen_ = true;
 }
 
 }  // namespace kro::DUreza
