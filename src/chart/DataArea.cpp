@@ -12,7 +12,9 @@ namespace {
 // lands on the same control pixel.
 bool SameMapping(const TMapping& a, const TMapping& b) {
     const auto same = [](const TAxisMap& p, const TAxisMap& q) {
-        return p.K == q.K && p.O == q.O && p.Log == q.Log;
+        // The floor too: values without a logarithm sit on it, and it can
+        // move (with the control's edge) while scale and offset stay.
+        return p.K == q.K && p.O == q.O && p.Log == q.Log && p.Floor == q.Floor;
     };
     return same(a[axX], b[axX]) && same(a[axY], b[axY]);
 }

@@ -100,6 +100,21 @@ TEST_F(ChartPaint, NewItemsContinueAsAFullPaintDraws) {
          nullptr},
         {"a character mark after a text item", [](TPixelChart& c) { c.Text(20, 90, 28, "T"); },
          [](TPixelChart&) {}, [](TPixelChart& c) { c.MarkAt(90, 50, 'W'); }},
+        // A value without a logarithm sits on the control's edge beyond the
+        // axis's low end; the control grows by as much as the bottom rim, so
+        // the axis's scale and offset stay and only that edge moves.
+        {"a strip from below a logarithmic floor, the edge moved",
+         [](TPixelChart& c) {
+             c.SetRange(0, 1, 180, 1000);
+             c.SetRcYLog(true);
+             c.MoveTo(30, 1e-200);
+             c.DrawTo(30, 1e-150);
+         },
+         [](TPixelChart& c) {
+             c.SetBounds(c.GetLeft(), c.GetTop(), c.GetWidth(), c.GetHeight() + 40);
+             c.SetBRim(c.GetBRim() + 40);
+         },
+         [](TPixelChart& c) { c.DrawTo(120, 500); }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
