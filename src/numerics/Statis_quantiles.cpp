@@ -93,6 +93,7 @@ double nDistriQuantile(double p) {
     // Solved in the lower tail; the upper half by symmetry (1 - p is exact
     // there).
     const double pl = p < 0.5 ? p : 1.0 - p;
+    if (pl == 0.5) return 0.0;  // the centre exactly, not a rounding of it
     const double x =
         SolveQuantile(pl, NormalQuantileGuess(pl), -40.0, true, 0.0, true, [](double x) {
             return Point{NormalTails(x), nDistriDensity(x), -x};
@@ -103,6 +104,7 @@ double nDistriQuantile(double p) {
 double tDistriQuantile(double p, std::int32_t df) {
     if (!(p > 0.0 && p < 1.0) || df <= 0) return 0.0;
     const double pl = p < 0.5 ? p : 1.0 - p;
+    if (pl == 0.5) return 0.0;
     const double v = df;
     double x0;
     if (df == 1) {

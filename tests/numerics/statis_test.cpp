@@ -14,7 +14,8 @@ namespace S = kro::Statis;
 
 TEST(Statis, DocumentedValues) {
     EXPECT_EQ(S::nDistriIntegral(0), 0.5);
-    EXPECT_NEAR(S::nDistriQuantile(0.5), 0.0, 1e-8);
+    EXPECT_EQ(S::nDistriQuantile(0.5), 0.0);
+    EXPECT_EQ(S::tDistriQuantile(0.5, 3), 0.0);
     EXPECT_NEAR(S::nDistriQuantile(0.975), 1.959964, 1e-6);
     EXPECT_NEAR(S::tDistriQuantile(0.975, 10), 2.228139, 1e-6);
     EXPECT_NEAR(S::chi2DistriQuantile(0.95, 1), 3.841459, 1e-6);

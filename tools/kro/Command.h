@@ -32,4 +32,8 @@ struct UsageError : std::runtime_error {
 double parseDouble(const std::string& text, const std::string& what);
 long long parseInteger(const std::string& text, const std::string& what);
 
+// The shortest text that reads back as exactly the same number.
+std::string shortest(double v);
+std::string shortest(long double v);
+
 }  // namespace kro_tool

@@ -12,24 +12,13 @@
 namespace {
 
 using kro_tool::Args;
+using kro_tool::shortest;
 using kro_tool::UsageError;
 
 // Arguments that users could type absurdly large (a field a gigabyte wide)
 // are refused rather than printed.
 constexpr long long kMaxField = 10000;
 constexpr long long kMaxIntervals = 10000;
-
-std::string shortest(long double v) {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
-
-std::string shortest(double v) {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
 
 long long integerIn(const std::string& text, const std::string& what, long long lo, long long hi) {
     const long long v = kro_tool::parseInteger(text, what);

@@ -36,6 +36,18 @@ long long parseInteger(const std::string& text, const std::string& what) {
     return v;
 }
 
+std::string shortest(double v) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+std::string shortest(long double v) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
 }  // namespace kro_tool
 
 namespace {
