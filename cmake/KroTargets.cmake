@@ -42,7 +42,7 @@ endfunction()
 # layer (runtime, numerics, data structures, chemistry) may include Qt. Checked at configure time so a violation stops the
 # build at once instead of surfacing in a user's project.
 function(kro_check_layering)
-  set(qt_free_dirs include src/runtime src/numerics src/datastruct src/chemistry)
+  set(qt_free_dirs include src/runtime src/numerics src/datastruct src/chemistry src/chart_model)
   foreach(dir IN LISTS qt_free_dirs)
     file(GLOB_RECURSE files CONFIGURE_DEPENDS
       ${PROJECT_SOURCE_DIR}/${dir}/*.h ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
@@ -55,13 +55,14 @@ function(kro_check_layering)
   endforeach()
   # Lower layers never include the headers of higher ones.
   # Chemistry without a display stays below the platform: its controls are
-  # in chemistry_ui.
+  # in chemistry_ui; the chart's model stays below the platform as well.
   set(rules
-    "src/numerics|include/kro/numerics:kro/(platform|host|chemistry|chemistry_ui|chart|controls|datastruct)/"
-    "src/datastruct|include/kro/datastruct:kro/(platform|host|chemistry|chemistry_ui|chart|controls|numerics)/"
-    "src/runtime|include/kro/runtime:kro/(platform|host|numerics|chemistry|chemistry_ui|chart|controls|datastruct)/"
-    "src/chemistry|include/kro/chemistry:kro/(platform|host|chemistry_ui|chart|controls)/"
-    "src/chemistry_ui|include/kro/chemistry_ui:kro/(host|chart|controls)/"
+    "src/numerics|include/kro/numerics:kro/(platform|host|chemistry|chemistry_ui|chart_model|chart|controls|datastruct)/"
+    "src/datastruct|include/kro/datastruct:kro/(platform|host|chemistry|chemistry_ui|chart_model|chart|controls|numerics)/"
+    "src/runtime|include/kro/runtime:kro/(platform|host|numerics|chemistry|chemistry_ui|chart_model|chart|controls|datastruct)/"
+    "src/chemistry|include/kro/chemistry:kro/(platform|host|chemistry_ui|chart_model|chart|controls)/"
+    "src/chemistry_ui|include/kro/chemistry_ui:kro/(host|chart_model|chart|controls)/"
+    "src/chart_model|include/kro/chart_model:kro/(platform|host|chemistry|chemistry_ui|chart|controls|numerics|datastruct)/"
     "src/chart|include/kro/chart:kro/(chemistry|chemistry_ui|controls|numerics|datastruct)/")
   foreach(rule IN LISTS rules)
     string(REPLACE ":" ";" parts "${rule}")

@@ -13,8 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "kro/chart/DUrezaItems.h"
-#include "kro/chart/DUrezaScaling.h"
+#include "kro/chart_model/DUrezaItems.h"
+#include "kro/chart_model/DUrezaScaling.h"
 
 namespace {
 

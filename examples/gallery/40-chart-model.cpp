@@ -4,8 +4,8 @@
 #include <iomanip>
 
 #include "Gallery.h"
-#include "kro/chart/DUrezaItems.h"
-#include "kro/chart/DUrezaScaling.h"
+#include "kro/chart_model/DUrezaItems.h"
+#include "kro/chart_model/DUrezaScaling.h"
 
 namespace {
 

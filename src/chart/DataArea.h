@@ -5,9 +5,9 @@
 #include <array>
 #include <cstdint>
 
-#include "kro/chart/DUrezaItems.h"
 #include "kro/chart/DUrezaPaint.h"
-#include "kro/chart/DUrezaScaling.h"
+#include "kro/chart_model/DUrezaItems.h"
+#include "kro/chart_model/DUrezaScaling.h"
 #include "kro/platform/Bitmap.h"
 
 namespace kro::DUreza {

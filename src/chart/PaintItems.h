@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "kro/chart/DUrezaItems.h"
 #include "kro/chart/DUrezaPaint.h"
+#include "kro/chart_model/DUrezaItems.h"
 #include "kro/platform/Canvas.h"
 
 namespace kro::DUreza::paint {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "kro/chart/DUrezaAxis.h"
+#include "kro/chart_model/DUrezaAxis.h"
 
 namespace kro::DUreza {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "kro/chart/DUrezaItems.h"
+#include "kro/chart_model/DUrezaItems.h"
 
 namespace kro::DUreza {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "kro/chart/DUrezaScaling.h"
+#include "kro/chart_model/DUrezaScaling.h"
 
 namespace kro::DUreza {
 namespace {

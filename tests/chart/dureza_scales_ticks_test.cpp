@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "kro/chart/DUrezaScales.h"
+#include "kro/chart_model/DUrezaScales.h"
 #include "kro/runtime/DateTime.h"
 
 namespace kro::DUreza {

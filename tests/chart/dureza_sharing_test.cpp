@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "kro/chart/DUrezaSharing.h"
+#include "kro/chart_model/DUrezaSharing.h"
 
 namespace kro::DUreza {
 namespace {

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "kro/chart/DUrezaItems.h"
 #include "kro/chart/DUrezaPaint.h"
-#include "kro/chart/DUrezaScales.h"
-#include "kro/chart/DUrezaScaling.h"
-#include "kro/chart/DUrezaSharing.h"
+#include "kro/chart_model/DUrezaItems.h"
+#include "kro/chart_model/DUrezaScales.h"
+#include "kro/chart_model/DUrezaScaling.h"
+#include "kro/chart_model/DUrezaSharing.h"
 #include "kro/platform/Controls.h"
 #include "kro/platform/Graphics.h"
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "kro/chart/DUrezaScaling.h"
+#include "kro/chart_model/DUrezaScaling.h"
 #include "kro/platform/Controls.h"
 #include "kro/platform/Graphics.h"
 #include "kro/runtime/System.h"

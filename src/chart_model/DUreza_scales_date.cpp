@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "kro/chart/DUrezaScales.h"
+#include "kro/chart_model/DUrezaScales.h"
 #include "kro/runtime/DateTime.h"
 
 namespace kro::DUreza {

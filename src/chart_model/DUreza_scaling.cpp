@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chart/Span.h"
-#include "kro/chart/DUrezaScaling.h"
+#include "chart_model/Span.h"
+#include "kro/chart_model/DUrezaScaling.h"
 
 namespace kro::DUreza {
 

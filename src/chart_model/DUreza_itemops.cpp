@@ -4,8 +4,8 @@
 #include <limits>
 #include <utility>
 
-#include "chart/Span.h"
-#include "kro/chart/DUrezaItems.h"
+#include "chart_model/Span.h"
+#include "kro/chart_model/DUrezaItems.h"
 
 namespace kro::DUreza {
 

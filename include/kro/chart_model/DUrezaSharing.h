@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "kro/chart/DUrezaItems.h"
+#include "kro/chart_model/DUrezaItems.h"
 
 namespace kro::DUreza {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "kro/chart/DUrezaScales.h"
+#include "kro/chart_model/DUrezaScales.h"
 #include "kro/runtime/TextFile.h"
 #include "runtime/DecimalDigits.h"
 

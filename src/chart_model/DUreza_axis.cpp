@@ -1,7 +1,7 @@
 // One axis's map between values and control pixels.
 #include <cmath>
 
-#include "kro/chart/DUrezaAxis.h"
+#include "kro/chart_model/DUrezaAxis.h"
 
 namespace kro::DUreza {
 

@@ -1,7 +1,7 @@
 // World <-> pixel mapping as free functions over TMapping.
 #include <cmath>
 
-#include "kro/chart/DUrezaScaling.h"
+#include "kro/chart_model/DUrezaScaling.h"
 
 namespace kro::DUreza {
 

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstring>
 
-#include "kro/chart/DUrezaItems.h"
+#include "kro/chart_model/DUrezaItems.h"
 
 namespace kro::DUreza {
 

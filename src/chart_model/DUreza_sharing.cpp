@@ -1,7 +1,7 @@
 // Sharing one item list between up to five charts.
 #include <algorithm>
 
-#include "kro/chart/DUrezaSharing.h"
+#include "kro/chart_model/DUrezaSharing.h"
 
 namespace kro::DUreza {
 

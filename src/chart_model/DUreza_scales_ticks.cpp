@@ -6,7 +6,7 @@
 #include <array>
 #include <cmath>
 
-#include "kro/chart/DUrezaScales.h"
+#include "kro/chart_model/DUrezaScales.h"
 #include "runtime/DecimalStep.h"
 
 namespace kro::DUreza {

@@ -10,8 +10,8 @@
 #include <functional>
 #include <optional>
 
-#include "kro/chart/DUrezaAxis.h"
-#include "kro/chart/DUrezaItems.h"
+#include "kro/chart_model/DUrezaAxis.h"
+#include "kro/chart_model/DUrezaItems.h"
 
 namespace kro::DUreza {
 

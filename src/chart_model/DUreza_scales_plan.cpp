@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kro/chart/DUrezaScales.h"
+#include "kro/chart_model/DUrezaScales.h"
 
 namespace kro::DUreza {
 
