@@ -158,6 +158,24 @@ bool TTextFile::Fill() {
     return bufLen_ > 0;
 }
 
+bool TTextFile::FillMore() {
+    if (buf_.empty()) buf_.resize(1 << 16);
+    if (bufPos_ > 0) {
+        std::copy(buf_.begin() + static_cast<std::ptrdiff_t>(bufPos_),
+                  buf_.begin() + static_cast<std::ptrdiff_t>(bufLen_), buf_.begin());
+        bufLen_ -= bufPos_;
+        bufPos_ = 0;
+    }
+    if (bufLen_ == buf_.size()) buf_.resize(buf_.size() * 2);
+    const std::size_t got = std::fread(buf_.data() + bufLen_, 1, buf_.size() - bufLen_, file_);
+    if (got == 0 && std::ferror(file_)) {
+        std::clearerr(file_);
+        Fail(ioReadBeyondEnd, name_);
+    }
+    bufLen_ += got;
+    return got > 0;
+}
+
 int TTextFile::Peek() {
     if (bufPos_ == bufLen_ && !Fill()) return EOF;
     return static_cast<unsigned char>(buf_[bufPos_]);
@@ -224,8 +242,39 @@ void TTextFile::ReadItem(char& Ch) {
 void TTextFile::ReadItem(std::string& S) {
     S.clear();
     if (!CheckInput()) return;
-    for (int c = Peek(); c != EOF && c != '\r' && c != '\n'; c = Peek())
-        S.push_back(static_cast<char>(Get()));
+    // Whole stretches of the buffer at a time: record readers take every
+    // line through here.
+    while (bufPos_ < bufLen_ || Fill()) {
+        const char* begin = buf_.data() + bufPos_;
+        const char* end = buf_.data() + bufLen_;
+        const char* p = begin;
+        while (p != end && *p != '\r' && *p != '\n') ++p;
+        S.append(begin, p);
+        bufPos_ += static_cast<std::size_t>(p - begin);
+        if (p != end) return;
+    }
+}
+
+bool TTextFile::PeekLine(std::string& Line) {
+    Line.clear();
+    if (!CheckInput() || Peek() == EOF) return false;
+    // Grow the unread part of the buffer until it holds the whole line.
+    std::size_t scanned = 0;  // bytes after bufPos_ known to hold no line end
+    for (;;) {
+        const char* begin = buf_.data() + bufPos_;
+        const char* end = buf_.data() + bufLen_;
+        const char* p = begin + scanned;
+        while (p != end && *p != '\r' && *p != '\n') ++p;
+        if (p != end) {
+            Line.assign(begin, p);
+            return true;
+        }
+        scanned = static_cast<std::size_t>(end - begin);
+        if (!FillMore()) {
+            Line.assign(buf_.data() + bufPos_, buf_.data() + bufLen_);
+            return true;
+        }
+    }
 }
 
 bool TTextFile::ReadToken(std::string& Token) {

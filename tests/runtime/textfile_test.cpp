@@ -258,3 +258,44 @@ TEST(TextFile, LongFilesRoundTripAcrossBufferBoundaries) {
         EXPECT_EQ(e.ErrorCode, ioAccessDenied);
     }
 }
+
+TEST(TextFileRead, PeekLineShowsTheNextLineWithoutConsumingIt) {
+    kro::test::TempDir dir;
+    // The first line's CR is the last byte of the first read buffer (64 KiB)
+    // and its LF the first of the next; a later line is longer than a buffer.
+    const std::string pad(65535, 'p');
+    const std::string longLine(200000, 'x');
+    TTextFile f(dir.Write("p.txt", pad + "\r\nab 7\r\n" + longLine + "\nend"));
+    f.Reset();
+    std::string peeked, read;
+    ASSERT_TRUE(f.PeekLine(peeked));
+    EXPECT_EQ(peeked, pad);
+    f.ReadLn(read);
+    EXPECT_EQ(read, pad);
+    EXPECT_EQ(f.LastLineBreak(), lbCRLF);
+    ASSERT_TRUE(f.PeekLine(peeked));
+    EXPECT_EQ(peeked, "ab 7");
+    char c = 0;
+    f.Read(c);  // the peek moved nothing
+    EXPECT_EQ(c, 'a');
+    ASSERT_TRUE(f.PeekLine(peeked));
+    EXPECT_EQ(peeked, "b 7");
+    f.ReadLn(read);
+    EXPECT_EQ(read, "b 7");
+    ASSERT_TRUE(f.PeekLine(peeked));
+    EXPECT_EQ(peeked, longLine);
+    std::int32_t none = 0;
+    f.ReadLn(read);
+    EXPECT_EQ(read, longLine);
+    ASSERT_TRUE(f.PeekLine(peeked));  // a last line without a line end
+    EXPECT_EQ(peeked, "end");
+    f.ReadLn(read);
+    EXPECT_EQ(read, "end");
+    EXPECT_FALSE(f.PeekLine(peeked));
+    EXPECT_EQ(peeked, "");
+    EXPECT_THROW(f.Read(none), EInOutError);  // still at the end
+
+    TTextFile w(dir.File("w.txt"));
+    w.Rewrite();
+    EXPECT_THROW(w.PeekLine(peeked), EInOutError);  // not open for input
+}

@@ -81,6 +81,12 @@ public:
         SkipLine();
     }
     TLineBreak LastLineBreak() const { return lastBreak_; }
+    // Look-ahead: the next line (from the current position to its line end,
+    // without the line end) without consuming it, so the next read starts
+    // where it would have started. A reader of line-based records uses it to
+    // see whether the next line still belongs to its record. False, with Line
+    // empty, at the end of the file.
+    bool PeekLine(std::string& Line);
 
     // One character, line-end characters included; at the end of the file
     // the character is #26 (Ctrl-Z) and no error is raised.
@@ -132,8 +138,11 @@ private:
     bool CheckInput();
     bool CheckOutput();
     bool Fill();  // refills the read buffer; false at the end of the file
-    int Peek();   // next byte or EOF, not consumed
-    int Get();    // next byte or EOF
+    // Keeps the unread bytes and reads more behind them (the buffer grows
+    // when it is full); false when nothing more could be read.
+    bool FillMore();
+    int Peek();  // next byte or EOF, not consumed
+    int Get();   // next byte or EOF
     void SkipLine();
     // Collects the next blank-delimited token; false (with the error set)
     // when the file ends first.
