@@ -27,6 +27,13 @@ std::int32_t NominalMolWgt(const TFormulaRec& rec) {
     return sum;
 }
 
+double ExactMolWgt(const TFormulaRec& rec) {
+    double sum = 0.0;
+    for (std::int32_t i = 1; i <= usedParts(rec); ++i)
+        if (rec.AtCnt[i] > 0) sum += CData::IsotopeMass(rec.AtNum[i], rec.AtWgt[i]) * rec.AtCnt[i];
+    return sum;
+}
+
 std::int32_t CompareTo(const TFormulaRec& a, const TFormulaRec& b) {
     if (usedParts(a) == 0 || usedParts(b) == 0) return -2;
     struct Entry {

@@ -318,3 +318,24 @@ TEST(CDataElements, PeriodicSystemCoordinates) {
 }
 
 }  // namespace
+
+TEST(CDataIsotopes, ExactMassesOfNaturalIsotopesAndLabels) {
+    struct Case {
+        int z, massNumber;
+        double mass;
+    };
+    const Case cases[] = {
+        {1, 1, 1.007825},  // the principal isotope answers from the element table
+        {6, 12, 12.0},          {43, 97, 96.905},      {1, 2, 2.014101778},    {6, 13, 13.00335484},
+        {92, 235, 235.0439299}, {19, 40, 39.96399848},  // natural, radioactive
+        {1, 3, 3.016049278},    {9, 18, 18.000938},    {53, 125, 124.9046302},  // labels
+        {80, 196, 195.965833},  // the lightest of mercury's seven
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.massNumber) + kro::CData::CElemSymb(c.z));
+        EXPECT_DOUBLE_EQ(kro::CData::IsotopeMass(c.z, c.massNumber), c.mass);
+    }
+    const std::pair<int, int> unknown[] = {{8, 15}, {6, 99}, {6, 0}, {0, 1}, {104, 260}, {-1, 1}};
+    for (const auto& [z, a] : unknown)
+        EXPECT_TRUE(std::isnan(kro::CData::IsotopeMass(z, a))) << z << " " << a;
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "kro/chemistry/CData.h"
 #include "kro/chemistry/cform.h"
 
@@ -33,6 +35,20 @@ TEST(cformWeights, NominalAndChemicalWeights) {
         EXPECT_EQ(NominalMolWgt(rec), c.nominal);
         EXPECT_DOUBLE_EQ(ChemMolWgt(rec), c.chemical);
     }
+}
+
+TEST(cformWeights, ExactMassWeighsEachPartAsItsIsotope) {
+    const std::pair<const char*, double> cases[] = {
+        {"H2O", 2 * 1.007825 + 15.994915},
+        {"D2O", 2 * 2.014101778 + 15.994915},
+        {"13C H4", 13.00335484 + 4 * 1.007825},
+        {"14C O2", 14.00324199 + 2 * 15.994915},  // a radioactive label
+        {"235U F6", 235.0439299 + 6 * 18.998405},
+        {"", 0.0},
+    };
+    for (const auto& [formula, mass] : cases)
+        EXPECT_DOUBLE_EQ(ExactMolWgt(parsed(formula)), mass) << formula;
+    EXPECT_TRUE(std::isnan(ExactMolWgt(parsed("15O H2"))));  // no mass known for 15O
 }
 
 TEST(cformWeights, CompareTo) {

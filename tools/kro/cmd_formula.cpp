@@ -59,28 +59,6 @@ TFormulaRec readWholeFormula(const std::string& text) {
     return rec;
 }
 
-// Exact masses (u) of the isotopes other than the principal one that labelled
-// formulas commonly use; the element table carries only the principal isotope.
-struct IsotopeMass {
-    int z, mass;
-    double exact;
-};
-constexpr IsotopeMass kIsotopes[] = {
-    {1, 2, 2.01410178},     {1, 3, 3.01604928},     {3, 6, 6.01512289},    {5, 10, 10.01293695},
-    {6, 13, 13.00335484},   {6, 14, 14.00324199},   {7, 15, 15.00010890},  {8, 17, 16.99913176},
-    {8, 18, 17.99915961},   {14, 29, 28.97649466},  {14, 30, 29.97377014}, {16, 33, 32.97145891},
-    {16, 34, 33.96786700},  {16, 36, 35.96708071},  {17, 37, 36.96590260}, {35, 81, 80.91628970},
-    {53, 125, 124.9046294}, {53, 131, 130.9061263},
-};
-
-// The exact mass of one atom, or NaN when the isotope's mass is not known.
-double exactAtomMass(int z, int mass) {
-    if (principal(z, mass)) return kro::CData::ExactAtWeight(z);
-    for (const IsotopeMass& i : kIsotopes)
-        if (i.z == z && i.mass == mass) return i.exact;
-    return std::nan("");
-}
-
 int showFormula(const std::string& text) {
     const TFormulaRec rec = readWholeFormula(text);
     std::cout << "formula: " << trimmed(kro::cform::AsString(rec, 1)) << "\n";
@@ -88,17 +66,14 @@ int showFormula(const std::string& text) {
     std::cout << "chemical weight: " << fixed(kro::cform::ChemMolWgt(rec), 3) << "\n";
     // Each atom weighs the exact mass of its isotope. For an isotope without
     // a known mass no number is printed rather than a wrong one.
-    double exact = 0.0;
-    std::string unknown;
-    for (int i = 1; i <= rec.NumAtoms; ++i) {
-        const double m = exactAtomMass(rec.AtNum[i], rec.AtWgt[i]);
-        if (std::isnan(m) && unknown.empty())
-            unknown = kro::cform::ChemElem(rec.AtNum[i], rec.AtWgt[i], 1, 1);
-        exact += m * rec.AtCnt[i];
-    }
-    if (unknown.empty()) {
+    const double exact = kro::cform::ExactMolWgt(rec);
+    if (!std::isnan(exact)) {
         std::cout << "exact mass: " << fixed(exact, 5) << "\n";
     } else {
+        std::string unknown;
+        for (int i = 1; i <= rec.NumAtoms && unknown.empty(); ++i)
+            if (std::isnan(kro::CData::IsotopeMass(rec.AtNum[i], rec.AtWgt[i])))
+                unknown = kro::cform::ChemElem(rec.AtNum[i], rec.AtWgt[i], 1, 1);
         std::cout << "exact mass: unknown\n";
         std::cerr << "kro: note: no exact mass is known for the isotope " << unknown << "\n";
     }
@@ -229,10 +204,10 @@ const kro_tool::Registrar reg(
      "      it with isotope masses, its nominal and chemical weight and exact mass.\n"
      "      The chemical weight takes each element's natural weight; the exact\n"
      "      mass weighs every atom as its own isotope (13C 13.00335, D 2.01410).\n"
-     "      When an isotope's exact mass is not known (kro knows the principal\n"
-     "      isotopes and D, 3H, 13C, 14C, 15N, 17O, 18O, 37Cl, 81Br and a few\n"
-     "      more) it prints \"exact mass: unknown\" and a note on stderr names\n"
-     "      the isotope.\n"
+     "      When an isotope's exact mass is not known (kro knows every isotope\n"
+     "      that occurs in nature and the usual labels: 3H, 14C, 18F, 32P, 35S,\n"
+     "      125I ...) it prints \"exact mass: unknown\" and a note on stderr\n"
+     "      names the isotope.\n"
      "  kro formula --search MASS [--tol TOL] --bounds C:0-60,H:0-120,...\n"
      "              [--nominal] [--check]\n"
      "      print every formula of the given exact mass (within TOL, default\n"

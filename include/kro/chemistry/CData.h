@@ -27,6 +27,12 @@ std::int32_t AtomicNumber(const std::string& symbol);
 std::int32_t IntAtWeight(std::int32_t atomicNumber);
 // Exact mass of the principal isotope.
 double ExactAtWeight(std::int32_t atomicNumber);
+// Exact mass (u) of the isotope of element `atomicNumber` with the given mass
+// number: the principal isotope's from ExactAtWeight, any other isotope that
+// occurs in nature, and the radioactive isotopes used as labels (3H, 14C,
+// 18F, 32P, 35S, 99Tc, 125I, 131I ...). NaN when the mass is not known (and
+// for a mass number of 0).
+double IsotopeMass(std::int32_t atomicNumber, std::int32_t massNumber);
 // Average atomic weight of the natural element; 0.0 where none is tabulated
 // (Tc, Pm, and from Po upward except Th and U).
 double ChemAtWeight(std::int32_t atomicNumber);

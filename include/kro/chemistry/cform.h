@@ -102,6 +102,10 @@ std::string AsString(const TFormulaRec& rec, std::int32_t mode);
 double ChemMolWgt(const TFormulaRec& rec);
 // Sum of isotope mass times count.
 std::int32_t NominalMolWgt(const TFormulaRec& rec);
+// Sum of the exact masses of the parts' isotopes (CData::IsotopeMass) times
+// their counts: 13C weighs 13.00335, D 2.01410. NaN when a part names an
+// isotope of unknown mass; 0 for a record without parts.
+double ExactMolWgt(const TFormulaRec& rec);
 
 // Compares two formulas by (element, isotope mass) counts: 0 when equal, 1
 // when `a` contains `b`, 2 when `a` is contained in `b`, -1 when neither,
