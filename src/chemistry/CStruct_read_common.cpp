@@ -1,0 +1,171 @@
+// Pieces every connection-table reader uses: fields, numbers, the token
+// cursor, and handing the read table over.
+#include "chemistry/CStruct_reader.h"
+#include "runtime/NumberText.h"
+
+namespace kro::CStruct {
+namespace cstruct_detail {
+
+std::vector<std::string_view> Fields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && static_cast<unsigned char>(line[i]) <= ' ') ++i;
+        const std::size_t start = i;
+        while (i < line.size() && static_cast<unsigned char>(line[i]) > ' ') ++i;
+        if (i > start) fields.push_back(line.substr(start, i - start));
+    }
+    return fields;
+}
+
+bool ToInt(std::string_view text, std::int64_t& v) {
+    text = Trim(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty() || text.size() > 18) return false;
+    std::int64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    v = negative ? -value : value;
+    return true;
+}
+
+bool ToReal(std::string_view text, double& v) {
+    text = Trim(text);
+    return !text.empty() && kro::platform::runtime::ParseReal(text, v);
+}
+
+bool TokenCursor::load() {
+    if (haveLine_) return true;
+    std::string_view line;
+    if (!r_.Peek(line)) return false;
+    line_.assign(line);
+    r_.Next();
+    haveLine_ = true;
+    column_ = 0;
+    return true;
+}
+
+bool TokenCursor::Next(std::string_view& token) {
+    for (;;) {
+        if (!load()) return false;
+        while (column_ < line_.size() && static_cast<unsigned char>(line_[column_]) <= ' ')
+            ++column_;
+        if (column_ < line_.size()) break;
+        haveLine_ = false;
+    }
+    const std::size_t start = column_;
+    while (column_ < line_.size() && static_cast<unsigned char>(line_[column_]) > ' ') ++column_;
+    token = std::string_view(line_).substr(start, column_ - start);
+    return true;
+}
+
+bool TokenCursor::NextInt(std::int64_t& v) {
+    std::string_view token;
+    return Next(token) && ToInt(token, v);
+}
+
+bool TokenCursor::NextReal(double& v) {
+    std::string_view token;
+    return Next(token) && ToReal(token, v);
+}
+
+bool TokenCursor::WholeLine(std::string& line) {
+    haveLine_ = false;
+    std::string_view view;
+    if (!r_.Peek(view)) return false;
+    line.assign(view);
+    r_.Next();
+    return true;
+}
+
+bool TokenCursor::FindKeyword(std::string_view word) {
+    for (;;) {
+        if (!load()) return false;
+        const std::size_t slash = line_.find('/', column_);
+        if (slash == std::string::npos) {
+            haveLine_ = false;
+            continue;
+        }
+        std::size_t end = slash + 1;
+        while (end < line_.size() && end - slash - 1 < 8) {
+            if (line_[end++] == ' ') break;
+        }
+        const std::string_view keyword = std::string_view(line_).substr(slash + 1, end - slash - 1);
+        column_ = end;
+        if (keyword.find(word) != std::string_view::npos) return true;
+    }
+}
+
+}  // namespace cstruct_detail
+
+bool TCTabReader::finish(TCTab& tab, TCTab& t, const Record& r, Outcome outcome) {
+    tab.readError_ = r.Faulty() ? r.Error() : TReadError{};
+    if (outcome == Outcome::Refused) return false;
+    tab.nAtoms_ = t.nAtoms_;
+    tab.atoms_ = t.atoms_;
+    tab.name_ = std::move(t.name_);
+    tab.casNr_ = t.casNr_;
+    tab.coordUnit_ = t.coordUnit_;
+    tab.dataItems_ = std::move(t.dataItems_);
+    tab.Changed();
+    return !r.Faulty() && outcome == Outcome::Read;
+}
+
+// --- the readers as members of the table, on line sources and text files ---
+
+namespace {
+using kro::platform::TLineSource;
+using kro::platform::TTextFile;
+using kro::platform::TTextFileLineSource;
+}  // namespace
+
+bool TCTab::ReadFromMDLMolFile(TLineSource& in) {
+    return TCTabReader::ReadMolFile(*this, in);
+}
+bool TCTab::ReadFromMDLMolFile(TTextFile& f) {
+    TTextFileLineSource in(f);
+    return ReadFromMDLMolFile(in);
+}
+bool TCTab::ReadFromMDLCTabFile(TLineSource& in) {
+    return TCTabReader::ReadCTab(*this, in);
+}
+bool TCTab::ReadFromMDLCTabFile(TTextFile& f) {
+    TTextFileLineSource in(f);
+    return ReadFromMDLCTabFile(in);
+}
+bool TCTab::ReadFromMDLSDFile(TLineSource& in, TPropRec* props) {
+    return TCTabReader::ReadSDRecord(*this, in, props);
+}
+bool TCTab::ReadFromMDLSDFile(TTextFile& f, TPropRec* props) {
+    TTextFileLineSource in(f);
+    return ReadFromMDLSDFile(in, props);
+}
+bool TCTab::ReadFromClearTextFile(TLineSource& in) {
+    return TCTabReader::ReadClearText(*this, in);
+}
+bool TCTab::ReadFromClearTextFile(TTextFile& f) {
+    TTextFileLineSource in(f);
+    return ReadFromClearTextFile(in);
+}
+bool TCTab::ReadConnTabBody(TLineSource& in) {
+    return TCTabReader::ReadConnTabBody(*this, in);
+}
+bool TCTab::ReadConnTabBody(TTextFile& f) {
+    TTextFileLineSource in(f);
+    return ReadConnTabBody(in);
+}
+bool TCTab::ReadFromClearTextFileCTABG(TLineSource& in) {
+    return TCTabReader::ReadClearTextCTABG(*this, in);
+}
+bool TCTab::ReadFromClearTextFileCTABG(TTextFile& f) {
+    TTextFileLineSource in(f);
+    return ReadFromClearTextFileCTABG(in);
+}
+
+}  // namespace kro::CStruct
