@@ -7,9 +7,11 @@
 // eigenvectors transposed, so that a rotation of the pair (p, q) runs over
 // two contiguous rows of each, which the compiler turns into vector code.
 // Every element of those rows is rotated independently of the others, so the
-// order in which they are visited cannot change a bit. This file is built
-// without floating-point contraction: a fused multiply-add would round
-// differently from the plain version.
+// order in which they are visited cannot change a bit. On x86-64 with GCC
+// the row rotation is compiled for AVX-512, AVX2 and the baseline and picked
+// at run time; vector lanes round like scalars.
+// This file is built without floating-point contraction: a fused
+// multiply-add would round differently from the plain version.
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -20,8 +22,15 @@
 namespace kro::math2_detail {
 namespace {
 
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define KRO_WIDE_VECTORS __attribute__((target_clones("avx512f", "avx2", "default")))
+#else
+#define KRO_WIDE_VECTORS
+#endif
+
 // x := x - s (y + x tau), y := y + s (x - y tau) for every element.
-void RotateRows(double* __restrict x, double* __restrict y, std::size_t n, double s, double tau) {
+KRO_WIDE_VECTORS void RotateRows(double* __restrict x, double* __restrict y, std::size_t n,
+                                 double s, double tau) {
     for (std::size_t j = 0; j < n; ++j) {
         const double g = x[j];
         const double h = y[j];
@@ -85,15 +94,19 @@ bool JacobiSweeps(std::vector<double>& a, std::size_t n, std::vector<double>& d,
                 // diagonal of a is never read again; d holds it).
                 RotateRows(ap, aq, n, s, tau);
                 ap[p] = ap[q] = aq[p] = aq[q] = 0.0;
-                // Column q is read by the rows still to come in this sweep;
-                // column p only as the slot p of those rows, which is
-                // overwritten as above, so it is written once, after the
-                // last q.
-                for (std::size_t j = 0; j < n; ++j) a[j * n + q] = aq[j];
+                // Column q is read by the rows still to come in this sweep
+                // (below row p; the rows above it are read again only in the
+                // next sweep, and every column is written whole before then,
+                // below). Column p is read only as the slot p of those rows,
+                // which is overwritten as above, so it is written once, after
+                // the last q.
+                for (std::size_t j = p; j < n; ++j) a[j * n + q] = aq[j];
                 RotateRows(&vT[p * n], &vT[q * n], n, s, tau);
             }
             for (std::size_t j = 0; j < n; ++j) a[j * n + p] = ap[j];
         }
+        // The last column never is a p of its own.
+        for (std::size_t j = 0; j < n; ++j) a[j * n + n - 1] = a[(n - 1) * n + j];
         for (std::size_t i = 0; i < n; ++i) {
             b[i] += z[i];
             d[i] = b[i];

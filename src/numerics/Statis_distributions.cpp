@@ -56,7 +56,7 @@ double nDistriDensity(double x) {
 }
 
 double nDistriIntegral(double x) {
-    return NormalTails(x).lower;
+    return 0.5 * std::erfc(-x * 0.70710678118654752440);
 }
 
 double tDistriDensity(double x, std::int32_t df) {

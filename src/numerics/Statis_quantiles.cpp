@@ -24,10 +24,16 @@ constexpr double kTolerance = 1e-8;
 constexpr double kMax = std::numeric_limits<double>::max();
 
 struct Point {
-    Tails tails;
+    double tail;     // F(x), or 1 - F(x) when the search runs in the upper tail
     double density;  // f(x)
     double slope;    // f'(x) / f(x)
 };
+
+// The tail a search needs, so that a distribution whose tails cost one
+// evaluation each computes only that one.
+double TailOf(const Tails& t, bool upper) {
+    return upper ? t.upper : t.lower;
+}
 
 // The x with F(x) = p for 0 < p < 1. lo/hi: known bounds of the root (their
 // flags false while a side is still open).
@@ -39,9 +45,9 @@ double SolveQuantile(double p, double x, double lo, bool loKnown, double hi, boo
     const double tolerance = kTolerance * target;
     double step = std::max(0.1 * std::fabs(x), 0.1);
     for (int n = 0; n < 5000; ++n) {
-        const Point pt = eval(x);
+        const Point pt = eval(x, upper);
         // g rises with x in both forms.
-        const double g = upper ? target - pt.tails.upper : pt.tails.lower - target;
+        const double g = upper ? target - pt.tail : pt.tail - target;
         double next = x;
         if (pt.density > 0.0 && std::isfinite(pt.density)) {
             const double u = g / pt.density;
@@ -81,6 +87,45 @@ double SolveQuantile(double p, double x, double lo, bool loKnown, double hi, boo
     return x;
 }
 
+// Acklam's rational approximation of the normal quantile (relative error
+// below 1.2e-9) for 0 < p <= 0.5: close enough that one evaluation of the
+// distribution function usually meets the tolerance at once.
+double AcklamGuess(double p) {
+    if (p < 0.02425) {
+        const double q = std::sqrt(-2.0 * std::log(p));
+        return (((((-7.784894002430293e-03 * q - 3.223964580411365e-01) * q -
+                   2.400758277161838e+00) *
+                      q -
+                  2.549732539343734e+00) *
+                     q +
+                 4.374664141464968e+00) *
+                    q +
+                2.938163982698783e+00) /
+               ((((7.784695709041462e-03 * q + 3.224671290700398e-01) * q + 2.445134137142996e+00) *
+                     q +
+                 3.754408661907416e+00) *
+                    q +
+                1.0);
+    }
+    const double q = p - 0.5;
+    const double r = q * q;
+    return (((((-3.969683028665376e+01 * r + 2.209460984245205e+02) * r - 2.759285104469687e+02) *
+                  r +
+              1.383577518672690e+02) *
+                 r -
+             3.066479806614716e+01) *
+                r +
+            2.506628277459239e+00) *
+           q /
+           (((((-5.447609879822406e+01 * r + 1.615858368580409e+02) * r - 1.556989798598866e+02) *
+                  r +
+              6.680131188771972e+01) *
+                 r -
+             1.328068155288572e+01) *
+                r +
+            1.0);
+}
+
 }  // namespace
 }  // namespace kro::statis_detail
 
@@ -94,10 +139,9 @@ double nDistriQuantile(double p) {
     // there).
     const double pl = p < 0.5 ? p : 1.0 - p;
     if (pl == 0.5) return 0.0;  // the centre exactly, not a rounding of it
-    const double x =
-        SolveQuantile(pl, NormalQuantileGuess(pl), -40.0, true, 0.0, true, [](double x) {
-            return Point{NormalTails(x), nDistriDensity(x), -x};
-        });
+    const double x = SolveQuantile(pl, AcklamGuess(pl), -40.0, true, 0.0, true, [](double t, bool) {
+        return Point{0.5 * std::erfc(-t * 0.70710678118654752440), nDistriDensity(t), -t};
+    });
     return p > 0.5 ? -x : x;
 }
 
@@ -124,10 +168,11 @@ double tDistriQuantile(double p, std::int32_t df) {
     }
     const double lnc =
         LnGamma((v + 1.0) / 2.0) - 0.5 * std::log(v * 3.14159265358979323846) - LnGamma(v / 2.0);
-    const double x = SolveQuantile(pl, std::min(x0, 0.0), 0.0, false, 0.0, true, [&](double t) {
-        const double f = std::exp(lnc - (v + 1.0) / 2.0 * std::log1p(t * t / v));
-        return Point{StudentTails(t, v), f, -(v + 1.0) * t / (v + t * t)};
-    });
+    const double x =
+        SolveQuantile(pl, std::min(x0, 0.0), 0.0, false, 0.0, true, [&](double t, bool upper) {
+            const double f = std::exp(lnc - (v + 1.0) / 2.0 * std::log1p(t * t / v));
+            return Point{TailOf(StudentTails(t, v), upper), f, -(v + 1.0) * t / (v + t * t)};
+        });
     return p > 0.5 ? -x : x;
 }
 
@@ -141,9 +186,9 @@ double chi2DistriQuantile(double p, std::int32_t df) {
     double x0 = v * std::pow(std::max(1.0 - c + z * std::sqrt(c), 0.0), 3.0);
     x0 = std::max(x0, 2.0 * std::exp((std::log(p) + LnGamma(a + 1.0)) / a));
     const double lnc = -a * 0.69314718055994530942 - LnGamma(a);
-    return SolveQuantile(p, x0, 0.0, true, 0.0, false, [&](double x) {
+    return SolveQuantile(p, x0, 0.0, true, 0.0, false, [&](double x, bool upper) {
         const double f = x > 0.0 ? std::exp((a - 1.0) * std::log(x) - x / 2.0 + lnc) : 0.0;
-        return Point{Chi2Tails(x, v), f, (a - 1.0) / x - 0.5};
+        return Point{TailOf(Chi2Tails(x, v), upper), f, (a - 1.0) / x - 0.5};
     });
 }
 
@@ -161,11 +206,12 @@ double FDistriQuantile(double p, std::int32_t df1, std::int32_t df2) {
     if (p < 0.5) x0 = 1.0 / x0;
     if (!(x0 > 0.0 && x0 < kMax)) x0 = 1.0;
     const double lnc = a * std::log(v1 / v2) + LnGamma(a + b) - LnGamma(a) - LnGamma(b);
-    return SolveQuantile(p, x0, 0.0, true, 0.0, false, [&](double x) {
+    return SolveQuantile(p, x0, 0.0, true, 0.0, false, [&](double x, bool upper) {
         const double r = v1 * x / v2;
         const double f =
             x > 0.0 ? std::exp((a - 1.0) * std::log(x) + lnc - (a + b) * std::log1p(r)) : 0.0;
-        return Point{FTails(x, v1, v2), f, (a - 1.0) / x - (a + b) * v1 / (v2 + v1 * x)};
+        return Point{TailOf(FTails(x, v1, v2), upper), f,
+                     (a - 1.0) / x - (a + b) * v1 / (v2 + v1 * x)};
     });
 }
 
