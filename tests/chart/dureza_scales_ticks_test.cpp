@@ -46,7 +46,9 @@ TEST(DUrezaTicks, LinearStepsAndTicks) {
         {0, 0.15, 3, 0.05, 5, {0, 0.05, 0.1, 0.15}},
         {0, 0.3, 3, 0.1, 5, {0, 0.1, 0.2, 0.3}},
         {0, 0.5994L, 3, 0.1, 5, {0, 0.1, 0.2, 0.3, 0.4, 0.5}},  // 0.1 % below: the lower step
-        {0, 9.9985L, 3, 2, 4, {0, 2, 4, 6, 8, 10}},             // 10 passes hi by < 0.1 % of a step
+        // 1.7e-8 below 0.2 is beyond the 1e-9 slack: the lower step.
+        {0, 0.59999999L, 3, 0.1, 5, {0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6}},
+        {0, 9.9985L, 3, 2, 4, {0, 2, 4, 6, 8, 10}},  // 10 passes hi by < 0.1 % of a step
         {0, 9.99L, 3, 2, 4, {0, 2, 4, 6, 8}},
         {0.0015L, 10, 3, 2, 4, {0, 2, 4, 6, 8, 10}},  // 0 is below lo by < 0.1 % of a step
         {-250, 250, 10, 50, 5, {-250, -200, -150, -100, -50, 0, 50, 100, 150, 200, 250}},
@@ -206,6 +208,9 @@ TEST(DUrezaTicks, LogarithmicDecadesDenseModeAndShortTicks) {
         {0.999999999999L, 10, 2, false, {1, 2, 5, 10}, {}},  // one decade: always dense
         {1, 10, 3, false, {1, 2, 5, 10}, {}},                // exactly one decade
         {0.5L, 5, 3, false, {0.5, 1, 2, 5}, {}},
+        // Decades within 1e-9 (relative) of the range count as inside it.
+        {1, 999.9999999999L, 3, false, {1, 10, 100, 1000}, {}},
+        {1.000000000001L, 1000, 3, false, {1, 10, 100, 1000}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()

@@ -181,6 +181,7 @@ TEST(FormatDateTime, TwelveHourEdgesSeparatorsAndSettings) {
         {midnight + EncodeTime(0, 0, 0, 500), "1/2/2001 12:00:00 AM"},
         {midnight + EncodeTime(0, 0, 1, 0), "1/2/2001 12:00:01 AM"},
         {midnight + EncodeTime(0, 1, 0, 0), "1/2/2001 12:01:00 AM"},
+        {midnight + EncodeTime(1, 0, 0, 0), "1/2/2001 1:00:00 AM"},
         {midnight + EncodeTime(23, 59, 59, 999), "1/2/2001 11:59:59 PM"},
     };
     for (const auto& [dateTime, text] : longTime) EXPECT_EQ(FormatDateTime("c", dateTime), text);

@@ -165,7 +165,8 @@ struct TLogTick {
     bool Labelled;
 };
 // Decade ticks for a logarithmic axis in ascending order, those inside the
-// range only; with dense mode (minTick > decades + 0.5) also 2 and 5 times
+// range only (a tick less than 1e-9, relative, outside an end counts as
+// inside); with dense mode (minTick > decades + 0.5) also 2 and 5 times
 // each decade, and unlabelled 3, 4, 6, 7, 8, 9 times when shortTicks. False
 // (and nothing) when the range spans less than one decade: the linear rule
 // applies then.

@@ -41,8 +41,10 @@ public:
     // Copies picture and size (not the canvas' tools).
     void Assign(const TBitmap& other);
 
-    // By extension: .bmp or .png (any case). Errors raise EInvalidGraphic
-    // naming the file; a failed load leaves the bitmap unchanged.
+    // By extension: .bmp or .png (any case). A BMP with a negative height
+    // stores its rows top-down and loads with its first stored row on top.
+    // Errors raise EInvalidGraphic naming the file; a failed load leaves
+    // the bitmap unchanged.
     void LoadFromFile(const std::string& fileName) override;
     void SaveToFile(const std::string& fileName) const override;
     // format is "BMP" or "PNG"; name is used in error messages.

@@ -218,7 +218,9 @@ public:
     // cell (TextWidth x TextHeight) first, bsClear paints text only. Moves
     // the pen position to the end of the text.
     void TextOut(std::int32_t x, std::int32_t y, const std::string& text);
-    // Text at (x, y) clipped to r; a solid brush fills r first.
+    // Text at (x, y) clipped to r; a solid brush fills r first. A reversed
+    // r (Left > Right or Top > Bottom, or turned over by a mapping that
+    // flips an axis) is the same rectangle with its sides swapped.
     void TextRect(const TRect& r, std::int32_t x, std::int32_t y, const std::string& text);
     // Text laid out inside r by TTextFormat flags, clipped to r.
     void TextRect(const TRect& r, const std::string& text, std::uint32_t format);
