@@ -167,10 +167,10 @@ std::vector<DPoint> DevPoints(const TPoint* p, std::size_t n, Map&& map) {
             fast_.ready = true;
         }
     }
-    if (fast_.ready && st_.pen.GetColor() != fast_.color) {
-        fast_.color = st_.pen.GetColor();
-        fast_.pix = raster::ToPixel(fast_.color);
-    }
+    // The colour and its pixel always together: the shortcut compares the
+    // colour and writes the pixel.
+    fast_.color = st_.pen.GetColor();
+    fast_.pix = raster::ToPixel(fast_.color);
     Changed();
 }
 

@@ -389,3 +389,21 @@ TEST(PixelWriter, SegmentsAreTheCanvasLines) {
     b.Canvas().SetWindowOrg(1, 0);
     EXPECT_FALSE(b.Canvas().DirectPixels().Valid());
 }
+
+// Every pixel a line writes is opaque, whichever path wrote it: black (the
+// colour 0) in particular, on the inline path after a general one.
+TEST(CanvasLine, LinePixelsAreOpaque) {
+    for (const TColor colour : {clBlack, clRed, clWhite}) {
+        SCOPED_TRACE(colour);
+        TBitmap b = Filled(20, 20, clGray);
+        auto& c = b.Canvas();
+        c.Pen().SetColor(colour);
+        c.MoveTo(-5, 2);  // clipped: the general path, which readies the inline one
+        c.LineTo(10, 2);
+        c.MoveTo(3, 5);  // wholly inside: the inline path
+        c.LineTo(9, 8);
+        EXPECT_EQ(b.ScanLine(2)[4], TCanvas::PixelValue(colour));
+        EXPECT_EQ(b.ScanLine(5)[3], TCanvas::PixelValue(colour));
+        EXPECT_EQ(TCanvas::PixelValue(colour) >> 24, 0xFFu);
+    }
+}

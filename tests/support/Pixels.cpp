@@ -63,9 +63,13 @@ std::vector<TPoint> PixelsOf(const TBitmap& bmp, TColor colour) {
 
 bool SamePixels(const TBitmap& a, const TBitmap& b) {
     if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight()) return false;
-    for (int y = 0; y < a.GetHeight(); ++y)
+    // The stored values, alpha included: a picture is opaque everywhere,
+    // and a pixel written without its alpha shows the window behind it.
+    for (int y = 0; y < a.GetHeight(); ++y) {
+        const std::uint32_t *ra = a.ScanLine(y), *rb = b.ScanLine(y);
         for (int x = 0; x < a.GetWidth(); ++x)
-            if (a.GetPixel(x, y) != b.GetPixel(x, y)) return false;
+            if (ra[x] != rb[x]) return false;
+    }
     return true;
 }
 

@@ -30,7 +30,8 @@ platform::TRect BoundingBox(const platform::TBitmap& bmp,
 // The coordinates of the pixels of one colour, row by row.
 std::vector<platform::TPoint> PixelsOf(const platform::TBitmap& bmp, platform::TColor colour);
 
-// True when the two bitmaps have the same size and pixels.
+// True when the two bitmaps have the same size and pixels (the stored
+// values, alpha included).
 bool SamePixels(const platform::TBitmap& a, const platform::TBitmap& b);
 
 // A bitmap of the size filled with one colour.

@@ -119,8 +119,8 @@ struct FastLine {
     bool ready = false;
     raster::Target target;
     std::int64_t dx = 0, dy = 0;  // logical -> device
-    TColor color = 0;
-    std::uint32_t pix = 0;
+    TColor color = clBlack;
+    std::uint32_t pix = 0xFF000000u;  // the opaque pixel of color
     bool Matches(const TPen& p) const {
         return ready && p.GetColor() == color && p.GetMode() == pmCopy && p.GetWidth() <= 1 &&
                (p.GetStyle() == psSolid || p.GetStyle() == psInsideFrame);
