@@ -1,9 +1,11 @@
-// CalcPrincComp: principal components as fractions of the total variance.
+// CalcPrincComp: principal components as fractions of the total variance,
+// and the observations' scores on them.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "kro/numerics/Math2.h"
 #include "numerics/Math2_eigen.h"
@@ -53,6 +55,55 @@ bool CalcPrincComp(const kro::Matrix::TMatrix* data, std::int32_t lowColumn,
         for (double& v : stored.values) v /= total;
     kro::math2_detail::SortComponents(stored.values, stored.vectorsT,
                                       static_cast<std::size_t>(stored.n));
+    return true;
+}
+
+bool CalcPrincCompScores(const kro::Matrix::TMatrix* data, std::int32_t lowColumn,
+                         std::int32_t highColumn, std::int32_t lowRow, std::int32_t highRow,
+                         std::int32_t mode, kro::Matrix::TMatrix* scores) {
+    if (data == nullptr || scores == nullptr || (mode != 1 && mode != 2)) return false;
+    const auto clampRange = [](std::int32_t& lo, std::int32_t& hi, std::int32_t count) {
+        lo = std::clamp(lo, std::int32_t{1}, count);
+        hi = std::clamp(hi, std::int32_t{1}, count);
+        if (lo > hi) std::swap(lo, hi);
+    };
+    clampRange(lowColumn, highColumn, data->GetNrOfColumns());
+    clampRange(lowRow, highRow, data->GetNrOfRows());
+    const std::int32_t m = highColumn - lowColumn + 1, n = highRow - lowRow + 1;
+    const auto& stored = kro::math2_detail::StoredEigenResults();
+    if (n < 2 || !stored.valid || stored.n != m) return false;
+    const auto M = static_cast<std::size_t>(m);
+    // Column means and sample deviations in two passes, as the covariance
+    // matrix the components came from.
+    std::vector<double> mean(M, 0.0), sd(M, 0.0);
+    for (std::size_t j = 0; j < M; ++j) {
+        const std::int32_t c = lowColumn + static_cast<std::int32_t>(j);
+        double sum = 0.0;
+        for (std::int32_t r = lowRow; r <= highRow; ++r) sum += data->GetVal(c, r);
+        mean[j] = sum / n;
+        if (mode != 2) continue;
+        double ss = 0.0;
+        for (std::int32_t r = lowRow; r <= highRow; ++r) {
+            const double d = data->GetVal(c, r) - mean[j];
+            ss += d * d;
+        }
+        sd[j] = std::sqrt(ss / (n - 1));
+    }
+    if (!scores->Resize(m, n)) return false;
+    std::vector<double> z(M);
+    for (std::int32_t r = lowRow; r <= highRow; ++r) {
+        for (std::size_t j = 0; j < M; ++j) {
+            const double d = data->GetVal(lowColumn + static_cast<std::int32_t>(j), r) - mean[j];
+            // A constant column adds nothing to a standardised score.
+            z[j] = mode == 1 ? d : sd[j] > 0.0 ? d / sd[j] : 0.0;
+        }
+        for (std::size_t k = 0; k < M; ++k) {
+            const double* v = &stored.vectorsT[k * M];
+            double s = 0.0;
+            for (std::size_t j = 0; j < M; ++j) s += z[j] * v[j];
+            scores->SetVal(static_cast<std::int32_t>(k) + 1, r - lowRow + 1, s);
+        }
+    }
     return true;
 }
 

@@ -102,6 +102,16 @@ double WeibullDensity(double x, double shape, double scale) {
            std::exp(-std::pow(u, shape));
 }
 
+double WeibullIntegral(double x, double shape, double scale) {
+    if (!(x > 0.0 && shape > 0.0 && scale > 0.0)) return 0.0;
+    return -std::expm1(-std::pow(x / scale, shape));
+}
+
+double WeibullQuantile(double p, double shape, double scale) {
+    if (!(p > 0.0 && p < 1.0 && shape > 0.0 && scale > 0.0)) return 0.0;
+    return scale * std::pow(-std::log1p(-p), 1.0 / shape);
+}
+
 double KolmogSmir1SampleTestStat(std::int32_t n, TSignifLevel level) {
     static constexpr double kTable[20][5] = {
         {0.900, 0.925, 0.950, 0.975, 0.995}, {0.684, 0.726, 0.776, 0.842, 0.929},

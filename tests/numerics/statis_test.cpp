@@ -34,6 +34,23 @@ TEST(Statis, DocumentedValues) {
     EXPECT_EQ(S::WeibullDensity(1, 2, 0), 0.0);
 }
 
+// The Weibull distribution function and quantile: inverse to each other,
+// the lower tail kept to its last digits, 0 outside the domain.
+TEST(Statis, WeibullIntegralAndQuantile) {
+    EXPECT_NEAR(S::WeibullIntegral(1, 2, 1), 1 - std::exp(-1.0), 1e-16);
+    EXPECT_NEAR(S::WeibullQuantile(1 - std::exp(-1.0), 2, 1), 1.0, 1e-15);
+    for (double p : {1e-300, 1e-12, 0.3, 0.999999}) {
+        SCOPED_TRACE(p);
+        const double x = S::WeibullQuantile(p, 1.7, 2.5);
+        EXPECT_NEAR(S::WeibullIntegral(x, 1.7, 2.5) / p, 1.0, 1e-14);
+    }
+    EXPECT_EQ(S::WeibullIntegral(1e-10, 1, 1), 1e-10 - 5e-21);  // no cancellation
+    const double outside[][3] = {{0, 2, 1}, {-1, 2, 1}, {1, 0, 1}, {1, 2, 0}, {1, -2, 1}};
+    for (const auto& c : outside) EXPECT_EQ(S::WeibullIntegral(c[0], c[1], c[2]), 0.0);
+    const double noQuantile[][3] = {{0, 2, 1}, {1, 2, 1}, {-0.5, 2, 1}, {0.5, 0, 1}, {0.5, 2, 0}};
+    for (const auto& c : noQuantile) EXPECT_EQ(S::WeibullQuantile(c[0], c[1], c[2]), 0.0);
+}
+
 TEST(Statis, BinomialCoefficientsAreExactUpToTheirLimit) {
     struct Case {
         std::int32_t n, k, want;

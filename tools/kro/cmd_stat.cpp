@@ -90,14 +90,14 @@ struct Distribution {
         if (name == "t") return S::tDistriIntegral(x, df);
         if (name == "chi2") return S::chi2DistriIntegral(x, df);
         if (name == "f") return S::FDistriIntegral(x, df, df2);
-        return x > 0 ? -std::expm1(-std::pow(x / scale, shape)) : 0.0;
+        return S::WeibullIntegral(x, shape, scale);
     }
     double quantile(double p) const {
         if (name == "normal") return S::nDistriQuantile(p);
         if (name == "t") return S::tDistriQuantile(p, df);
         if (name == "chi2") return S::chi2DistriQuantile(p, df);
         if (name == "f") return S::FDistriQuantile(p, df, df2);
-        return scale * std::pow(-std::log1p(-p), 1.0 / shape);
+        return S::WeibullQuantile(p, shape, scale);
     }
 };
 

@@ -120,6 +120,7 @@ int Pca(const Args& args) {
     // Each eigenvector turned so that its largest component is positive, so
     // that runs compare.
     std::vector<std::vector<double>> vec(static_cast<std::size_t>(m));
+    std::vector<double> flip(static_cast<std::size_t>(m), 1.0);
     for (std::int32_t k = 1; k <= m; ++k) {
         auto& v = vec[static_cast<std::size_t>(k - 1)];
         std::size_t big = 0;
@@ -127,8 +128,10 @@ int Pca(const Args& args) {
             v.push_back(GetEigenResult(k, j));
             if (std::fabs(v.back()) > std::fabs(v[big])) big = v.size() - 1;
         }
-        if (v[big] < 0)
+        if (v[big] < 0) {
             for (double& x : v) x = -x + 0.0;
+            flip[static_cast<std::size_t>(k - 1)] = -1.0;
+        }
     }
     std::string out = "component fraction cumulative\n";
     double cumulative = 0;
@@ -147,43 +150,19 @@ int Pca(const Args& args) {
         out += Line(t.names[static_cast<std::size_t>(c1 + j - 2)], row);
     }
     if (p.has("--scores")) {
-        // Centred (standardised) observations, each column by the two-pass
-        // mean and sample deviation of the library's vectors.
-        std::vector<double> mean(static_cast<std::size_t>(m)), sd(static_cast<std::size_t>(m), 1.0);
-        TVector v(rows);
-        for (std::int32_t j = 0; j < m; ++j) {
-            for (std::int32_t r = 0; r < rows; ++r)
-                v.Data()[r] =
-                    t.at(static_cast<std::size_t>(r), static_cast<std::size_t>(c1 - 1 + j));
-            double var = 0;
-            v.MeanVar(1, rows, mean[static_cast<std::size_t>(j)], var);
-            if (rows < 3) {
-                const double d = v.Data()[0] - mean[static_cast<std::size_t>(j)];
-                var = 2 * d * d;  // two values: the sample variance, not the convention's 1
-            }
-            if (corr) sd[static_cast<std::size_t>(j)] = std::sqrt(var);
-        }
+        TMatrix scores(1, 1);
+        if (!kro::Math2::CalcPrincCompScores(data.get(), c1, c2, 1, rows, corr ? 2 : 1, &scores))
+            throw DataError("the scores cannot be computed");
         out += "\nobservation";
         for (std::int32_t k = 1; k <= m; ++k) out += " PC" + std::to_string(k);
         out += "\n";
-        std::vector<double> z(static_cast<std::size_t>(m));
-        for (std::int32_t r = 0; r < rows; ++r) {
-            for (std::int32_t j = 0; j < m; ++j) {
-                const auto jj = static_cast<std::size_t>(j);
-                const double d =
-                    t.at(static_cast<std::size_t>(r), static_cast<std::size_t>(c1 - 1 + j)) -
-                    mean[jj];
-                z[jj] = sd[jj] > 0 ? d / sd[jj] : 0.0;
-            }
-            std::vector<double> scores;
-            for (std::int32_t k = 0; k < m; ++k) {
-                double s = 0;
-                for (std::int32_t j = 0; j < m; ++j)
-                    s += z[static_cast<std::size_t>(j)] *
-                         vec[static_cast<std::size_t>(k)][static_cast<std::size_t>(j)];
-                scores.push_back(s + 0.0);
-            }
-            out += Line(std::to_string(r + 1), scores);
+        for (std::int32_t r = 1; r <= rows; ++r) {
+            std::vector<double> row;
+            // On the eigenvectors as printed (turned where their largest
+            // component was negative).
+            for (std::int32_t k = 1; k <= m; ++k)
+                row.push_back(scores.GetVal(k, r) * flip[static_cast<std::size_t>(k - 1)] + 0.0);
+            out += Line(std::to_string(r), row);
         }
     }
     std::cout << out;

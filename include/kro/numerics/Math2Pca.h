@@ -61,4 +61,19 @@ bool CalcPrincComp(const kro::Matrix::TMatrix* data, std::int32_t lowColumn,
                    std::int32_t highColumn, std::int32_t lowRow, std::int32_t highRow,
                    std::int32_t mode);
 
+// The observations' scores on the stored principal components (those of the
+// last CalcPrincComp): each observation of lowRow..highRow, its columns
+// lowColumn..highColumn centred by the column means (mode 1) or also divided
+// by the columns' sample deviations (mode 2; a constant column gives 0),
+// projected onto each eigenvector. scores is resized to m columns
+// (components, in the stored order) by the observations, and (k, r) holds
+// component k of the r-th observation of the range. Means and deviations are
+// taken in two passes, as CalcCovar takes them. Both ranges are clamped into
+// the data and ordered. False (scores unchanged) when a matrix is missing,
+// the mode is not 1 or 2, fewer than two observations take part, or the
+// stored results are not of m variables.
+bool CalcPrincCompScores(const kro::Matrix::TMatrix* data, std::int32_t lowColumn,
+                         std::int32_t highColumn, std::int32_t lowRow, std::int32_t highRow,
+                         std::int32_t mode, kro::Matrix::TMatrix* scores);
+
 }  // namespace kro::Math2

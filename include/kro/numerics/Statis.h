@@ -45,6 +45,12 @@ double FDistriQuantile(double p, std::int32_t df1, std::int32_t df2);
 
 // k x^(k-1) / lambda^k exp(-(x / lambda)^k) for x > 0 and lambda > 0, else 0.
 double WeibullDensity(double x, double shape, double scale);
+// Its distribution function 1 - exp(-(x / lambda)^k) for x > 0, k > 0 and
+// lambda > 0, else 0; and the quantile lambda (-ln(1 - p))^(1/k) for
+// 0 < p < 1, k > 0 and lambda > 0, else 0. Both keep their digits in the
+// lower tail (expm1, log1p).
+double WeibullIntegral(double x, double shape, double scale);
+double WeibullQuantile(double p, double shape, double scale);
 
 // ln Gamma(x) for x > 0 by a six-term Lanczos series (good to about 2e-10),
 // else 0.
