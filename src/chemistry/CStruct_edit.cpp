@@ -53,7 +53,9 @@ bool TCTab::MakeConnection(std::int32_t i, std::int32_t j, std::int32_t type) {
         Changed();
         return true;
     }
-    const bool removed = RemoveEntries(atom(i), j) | RemoveEntries(atom(j), i);
+    const bool fromI = RemoveEntries(atom(i), j);
+    const bool fromJ = RemoveEntries(atom(j), i);
+    const bool removed = fromI || fromJ;
     Pack(atom(i));
     Pack(atom(j));
     if (removed) Changed();

@@ -1,5 +1,6 @@
 // Pieces every connection-table reader uses: fields, numbers, the token
 // cursor, and handing the read table over.
+#include "chemistry/CStruct_graph.h"
 #include "chemistry/CStruct_reader.h"
 #include "runtime/NumberText.h"
 
@@ -107,6 +108,16 @@ bool TokenCursor::FindKeyword(std::string_view word) {
 bool TCTabReader::finish(TCTab& tab, TCTab& t, const Record& r, Outcome outcome) {
     tab.readError_ = r.Faulty() ? r.Error() : TReadError{};
     if (outcome == Outcome::Refused) return false;
+    // A record broken off may have named atoms it never got to.
+    for (std::int32_t i = 1; i <= t.nAtoms_; ++i) {
+        CTElem& a = t.atom(i);
+        for (std::int32_t s = 1; s <= MaxConn; ++s)
+            if (a.Conn[s] > t.nAtoms_) {
+                a.Conn[s] = 0;
+                a.BondType[s] = 0;
+            }
+        cstruct_detail::Pack(a);
+    }
     tab.nAtoms_ = t.nAtoms_;
     tab.atoms_ = t.atoms_;
     tab.name_ = std::move(t.name_);

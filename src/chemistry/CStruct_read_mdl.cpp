@@ -6,6 +6,7 @@
 // item (">") or the end of a record ("$$$$") is never taken for an atom or
 // bond line: a record with fewer lines than its counts say ends there.
 #include <algorithm>
+#include <initializer_list>
 
 #include "chemistry/CStruct_graph.h"
 #include "chemistry/CStruct_reader.h"
@@ -51,8 +52,16 @@ struct AtomFields {
     std::int64_t massDiff = 0, chargeCode = 0;
 };
 
+// Whether the fields of a fixed layout are right-aligned at these columns
+// (1-based): a layout shifted by a number too wide for its field is not.
+bool rightAligned(std::string_view line, std::initializer_list<std::size_t> lastColumns) {
+    for (std::size_t c : lastColumns)
+        if (c > line.size() || static_cast<unsigned char>(line[c - 1]) <= ' ') return false;
+    return true;
+}
+
 bool atomByColumns(std::string_view line, AtomFields& a) {
-    if (line.size() < 32) return false;
+    if (line.size() < 32 || !rightAligned(line, {10, 20, 30}) || line[30] != ' ') return false;
     a.symbol = Trim(Columns(line, 32, 34));
     if (!ToReal(Columns(line, 1, 10), a.x) || !ToReal(Columns(line, 11, 20), a.y) ||
         !ToReal(Columns(line, 21, 30), a.z) || !looksLikeSymbol(a.symbol))
@@ -75,8 +84,8 @@ bool atomByFields(std::string_view line, AtomFields& a) {
 }
 
 bool threeIntegers(std::string_view line, std::int64_t& a, std::int64_t& b, std::int64_t& c) {
-    if (ToInt(Columns(line, 1, 3), a) && ToInt(Columns(line, 4, 6), b) &&
-        ToInt(Columns(line, 7, 9), c))
+    if (rightAligned(line, {3, 6, 9}) && ToInt(Columns(line, 1, 3), a) &&
+        ToInt(Columns(line, 4, 6), b) && ToInt(Columns(line, 7, 9), c))
         return true;
     const auto f = Fields(line);
     return f.size() >= 3 && ToInt(f[0], a) && ToInt(f[1], b) && ToInt(f[2], c);
@@ -131,7 +140,8 @@ Outcome TCTabReader::readBlock(TCTab& t, Record& r) {
         return Outcome::Refused;
     }
     std::int64_t atoms = 0, bonds = 0;
-    if (!ToInt(Columns(line, 1, 3), atoms) || !ToInt(Columns(line, 4, 6), bonds)) {
+    if (!rightAligned(line, {3, 6}) || !ToInt(Columns(line, 1, 3), atoms) ||
+        !ToInt(Columns(line, 4, 6), bonds)) {
         const auto f = Fields(line);
         if (f.size() < 2 || !ToInt(f[0], atoms) || !ToInt(f[1], bonds)) {
             r.Fault("counts line: no atom and bond count");

@@ -95,8 +95,12 @@ void TCTab::WriteToMDLCTabFile(kro::platform::TLineSink& out) const {
     for (std::int32_t i = 1; i <= nAtoms_; ++i) {
         const CTElem& a = atom(i);
         std::string line;
-        for (std::int32_t k = 1; k <= 3; ++k)
-            line += Str(static_cast<long double>(a.Coords[k] / scale), 10, 4);
+        for (std::int32_t k = 1; k <= 3; ++k) {
+            // A number too wide for its 10 columns shifts the layout; a
+            // blank before it keeps the line readable field by field.
+            const std::string field = Str(static_cast<long double>(a.Coords[k] / scale), 10, 4);
+            line += (field.size() > 10 ? " " : "") + field;
+        }
         std::string symbol = CData::CElemSymb(a.AtNum);
         if (symbol.empty()) symbol = "*";  // no element: a blank field would not read back
         const std::int32_t nominal = CData::IntAtWeight(a.AtNum);

@@ -82,6 +82,22 @@ TEST(CTabFiles, MolfileRoundTrip) {
     EXPECT_EQ(back.GetCoordUnit(), cuUnknown);
 }
 
+TEST(CTabFiles, TheCountsLineSaysHowManyBondLinesFollow) {
+    TCTab t = Mol("C C O", "2-3");
+    t.EnterConn(1, 2, 1);  // entered on one side, as AddAtom does
+    std::string text;
+    TStringLineSink out(text);
+    t.WriteToMDLCTabFile(out);
+    const auto lines = Lines(text);
+    EXPECT_EQ(lines[0].substr(0, 6), "  3  2");  // half the three entries would say 1
+    EXPECT_EQ(lines[4], "  1  2  1");
+    EXPECT_EQ(lines[5], "  2  3  1");
+    TCTab back;
+    TStringLineSource in(text);
+    ASSERT_TRUE(back.ReadFromMDLCTabFile(in));
+    EXPECT_EQ(back.GetNBonds(2), 2);
+}
+
 TEST(CTabFiles, KeptCoordinatesAreWrittenUnscaled) {
     TCTab t = Sample();
     t.SetCoordUnit(cuAngstrom);
@@ -97,6 +113,15 @@ TEST(CTabFiles, KeptCoordinatesAreWrittenUnscaled) {
     for (int i = 1; i <= t.GetNAtoms(); ++i)
         for (int k = 1; k <= 2; ++k) EXPECT_NEAR(back.GetCoords(i, k), t.GetCoords(i, k), 5e-5);
     EXPECT_EQ(back.GetMolName(), "");  // a block has no name
+
+    // A coordinate too wide for its ten columns still reads back.
+    t.SetCoords(2, 1, -123456789.0f);
+    text.clear();
+    t.WriteToMDLCTabFile(out);
+    TStringLineSource wide(text);
+    ASSERT_TRUE(back.ReadFromMDLCTabFile(wide)) << back.ReadError().Reason;
+    EXPECT_EQ(back.GetCoords(2, 1), -123456789.0f);
+    EXPECT_EQ(back.GetCoords(2, 2), t.GetCoords(2, 2));
 }
 
 TEST(CTabFiles, EthanolComesBackRescaledToWholeNumbers) {

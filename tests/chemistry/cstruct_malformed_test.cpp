@@ -49,6 +49,12 @@ TEST(CTabMalformed, EveryReader) {
              EXPECT_EQ(t.GetCoords(1, 2), -1234.5678f);
              EXPECT_EQ(t.CheckConnect(2, 1), 1);
          }},
+        {"a number wider than its columns", SD,
+         kHead + "  1  0\n    0.0000 1234567890.5000    0.0000 C   0  3  0\n$$$$\n", true, "", 0,
+         [](const TCTab& t) {
+             EXPECT_EQ(t.GetCoords(1, 2), 1234567890.5f);
+             EXPECT_EQ(t.GetCharge(1), 1);
+         }},
         {"loose columns", SD, "loose\n\n\n2 1\n0 0 0 C\n1.5 0 0 O 0 5\n1 2 2\n$$$$\n", true, "", 0,
          [](const TCTab& t) {
              EXPECT_EQ(t.GetCharge(2), -1);
