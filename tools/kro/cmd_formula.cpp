@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "Command.h"
+#include "FormulaText.h"
 #include "kro/chemistry/CData.h"
 #include "kro/chemistry/cform.h"
 
@@ -24,10 +25,6 @@ std::string fixed(double v, int decimals) {
 std::string trimmed(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
-}
-
-bool principal(int z, int mass) {
-    return mass == kro::CData::IntAtWeight(z);
 }
 
 // Parses the whole text; a part that cannot be read is an error here rather
@@ -120,21 +117,6 @@ void parseBounds(const std::string& text, TFormulaRec& lower, TFormulaRec& upper
     if (upper.NumAtoms == 0) throw kro_tool::UsageError("--bounds names no element");
 }
 
-// A found formula without its zero counts; isotopes other than the principal
-// one (and D) keep their mass.
-std::string solutionText(const TFormulaRec& rec) {
-    std::string text;
-    for (int i = 1; i <= rec.NumAtoms; ++i) {
-        const int z = rec.AtNum[i], mass = rec.AtWgt[i];
-        const bool plain = principal(z, mass) || (z == 1 && mass == 2);
-        const std::string part = kro::cform::ChemElem(z, mass, rec.AtCnt[i], plain ? 0 : 1);
-        if (part.empty()) continue;
-        if (!text.empty()) text += ' ';
-        text += part;
-    }
-    return text;
-}
-
 int search(const kro_tool::Args& args) {
     double mass = 0.0, tol = 0.05;
     bool haveMass = false, nominal = false, check = false;
@@ -172,7 +154,7 @@ int search(const kro_tool::Args& args) {
                    : finder.FindFormulaExactMass(check, result)) {
         // Bounds starting at 0 can make the formula with no atoms a solution
         // (target mass 0); it gets a visible line rather than an empty one.
-        const std::string line = solutionText(result);
+        const std::string line = kro_tool::FormulaText(result);
         std::cout << (line.empty() ? "(no atoms)" : line) << "\n";
         ++found;
     }

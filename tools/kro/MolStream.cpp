@@ -1,0 +1,308 @@
+#include "MolStream.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "Command.h"
+#include "kro/runtime/LineSource.h"
+
+namespace kro_tool {
+
+MolFormat ParseMolFormat(const std::string& name) {
+    if (name == "mol") return MolFormat::Mol;
+    if (name == "sdf") return MolFormat::Sdf;
+    if (name == "ctab") return MolFormat::Ctab;
+    if (name == "ctabg") return MolFormat::Ctabg;
+    if (name == "molconnx") return MolFormat::MolConnX;
+    throw UsageError("unknown format '" + name + "' (mol, sdf, ctab, ctabg, molconnx)");
+}
+
+std::string MolFormatName(MolFormat f) {
+    switch (f) {
+        case MolFormat::Mol:
+            return "mol";
+        case MolFormat::Sdf:
+            return "sdf";
+        case MolFormat::Ctab:
+            return "ctab";
+        case MolFormat::Ctabg:
+            return "ctabg";
+        case MolFormat::MolConnX:
+            return "molconnx";
+    }
+    return {};
+}
+
+bool MolFormatOfFile(const std::string& path, MolFormat& f) {
+    const auto dot = path.find_last_of('.');
+    const auto slash = path.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+    std::string ext = path.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    });
+    if (ext == "mol")
+        f = MolFormat::Mol;
+    else if (ext == "sdf" || ext == "sd")
+        f = MolFormat::Sdf;
+    else if (ext == "ctab")
+        f = MolFormat::Ctab;
+    else if (ext == "ctabg")
+        f = MolFormat::Ctabg;
+    else if (ext == "mcx")
+        f = MolFormat::MolConnX;
+    else
+        return false;
+    return true;
+}
+
+bool MolRecordReader::readLine(std::string& line) {
+    line.clear();
+    bool any = false;
+    for (;;) {
+        if (pos_ == len_) {
+            in_.read(buf_.data(), static_cast<std::streamsize>(buf_.size()));
+            len_ = static_cast<std::size_t>(in_.gcount());
+            pos_ = 0;
+            if (len_ == 0) {
+                if (any) ++line_;  // a last line without a line end
+                return any;
+            }
+        }
+        if (pendingCR_) {
+            pendingCR_ = false;
+            if (buf_[pos_] == '\n') ++pos_;
+            continue;
+        }
+        const char* begin = buf_.data() + pos_;
+        const char* end = buf_.data() + len_;
+        const char* p = begin;
+        while (p != end && *p != '\n' && *p != '\r') ++p;
+        // A line longer than a record may be is cut; the record is dropped anyway.
+        if (line.size() < kMaxRecordBytes) line.append(begin, p);
+        any = true;
+        pos_ += static_cast<std::size_t>(p - begin);
+        if (p != end) {
+            pendingCR_ = *p == '\r';
+            ++pos_;
+            ++line_;
+            return true;
+        }
+    }
+}
+
+bool MolRecordReader::Next(MolRecord& record) {
+    record = MolRecord{};
+    if (done_) return false;
+    std::string line;
+    bool blank = true;
+    auto add = [&](const std::string& l) {
+        if (record.text.size() + l.size() + 1 > kMaxRecordBytes) {
+            record.tooLong = true;
+            record.text.clear();
+        }
+        if (!record.tooLong) {
+            record.text += l;
+            record.text += '\n';
+        }
+        blank = blank && l.find_first_not_of(" \t") == std::string::npos;
+    };
+    switch (format_) {
+        case MolFormat::Sdf:
+            for (;;) {
+                if (!readLine(line)) {
+                    done_ = true;
+                    break;
+                }
+                if (record.firstLine == 0) record.firstLine = line_;
+                add(line);
+                const auto end = line.find_last_not_of(" \t");
+                if (end != std::string::npos && line.compare(0, end + 1, "$$$$") == 0) break;
+            }
+            if (blank && done_) return false;  // trailing blank lines
+            break;
+        case MolFormat::Ctab:
+        case MolFormat::Ctabg:
+        case MolFormat::MolConnX:
+            if (haveHeld_) {
+                record.firstLine = line_;
+                add(held_);
+                haveHeld_ = false;
+            } else {
+                // Lines before the first record are no record.
+                do {
+                    if (!readLine(line)) {
+                        done_ = true;
+                        return false;
+                    }
+                } while (line.empty() || line[0] != '/');
+                record.firstLine = line_;
+                add(line);
+            }
+            for (;;) {
+                if (!readLine(line)) {
+                    done_ = true;
+                    break;
+                }
+                if (!line.empty() && line[0] == '/') {
+                    held_ = line;
+                    haveHeld_ = true;
+                    break;
+                }
+                add(line);
+            }
+            break;
+        case MolFormat::Mol:
+            // One record: the whole input.
+            while (readLine(line)) {
+                if (record.firstLine == 0) record.firstLine = line_;
+                add(line);
+            }
+            done_ = true;
+            if (blank) return false;
+            break;
+    }
+    record.number = ++records_;
+    return true;
+}
+
+bool ReadMolRecord(const MolRecord& record, MolFormat format, kro::CStruct::TCTab& table) {
+    kro::platform::TStringLineSource in(record.text);
+    table.SetKeepFileCoords(true);
+    bool ok = false;
+    switch (format) {
+        case MolFormat::Mol:
+            ok = table.ReadFromMDLMolFile(in);
+            break;
+        case MolFormat::Sdf:
+            ok = table.ReadFromMDLSDFile(in, nullptr);
+            break;
+        case MolFormat::Ctab:
+            ok = table.ReadFromClearTextFile(in);
+            break;
+        case MolFormat::Ctabg:
+            ok = table.ReadFromClearTextFileCTABG(in);
+            break;
+        case MolFormat::MolConnX:
+            break;
+    }
+    // Clear text carries no unit: its coordinates are taken as they stand.
+    if (ok) table.SetCoordUnit(kro::CStruct::cuAngstrom);
+    return ok;
+}
+
+int DefaultJobs() {
+    const unsigned n = std::thread::hardware_concurrency();
+    return n == 0 ? 1 : static_cast<int>(n);
+}
+
+namespace {
+
+// Records travel in batches so the threads meet once per batch, not per record.
+constexpr std::size_t kBatchRecords = 256;
+
+struct Batch {
+    std::vector<MolRecord> records;
+    std::vector<MolResult> results;
+    bool done = false;
+};
+
+bool readBatch(MolRecordReader& reader, Batch& batch) {
+    MolRecord r;
+    while (batch.records.size() < kBatchRecords && reader.Next(r))
+        batch.records.push_back(std::move(r));
+    return !batch.records.empty();
+}
+
+void runBatch(Batch& batch, const std::function<MolResult(const MolRecord&)>& work) {
+    batch.results.reserve(batch.records.size());
+    for (const MolRecord& r : batch.records) batch.results.push_back(work(r));
+    batch.records.clear();
+    batch.records.shrink_to_fit();
+}
+
+}  // namespace
+
+void ForEachMolRecord(MolRecordReader& reader, int jobs,
+                      const std::function<MolResult(const MolRecord&)>& work,
+                      const std::function<void(const MolResult&)>& emit) {
+    if (jobs <= 1) {
+        for (;;) {
+            Batch batch;
+            if (!readBatch(reader, batch)) return;
+            runBatch(batch, work);
+            for (const MolResult& r : batch.results) emit(r);
+        }
+    }
+    // The reading thread hands batches to the workers and emits finished
+    // batches in order; at most 2 * jobs batches are in flight.
+    std::mutex m;
+    std::condition_variable wake;
+    std::deque<std::shared_ptr<Batch>> waiting, inFlight;
+    bool finished = false;
+    std::vector<std::thread> workers;
+    for (int k = 0; k < jobs; ++k)
+        workers.emplace_back([&] {
+            for (;;) {
+                std::shared_ptr<Batch> b;
+                {
+                    std::unique_lock<std::mutex> lock(m);
+                    wake.wait(lock, [&] { return finished || !waiting.empty(); });
+                    if (waiting.empty()) return;
+                    b = waiting.front();
+                    waiting.pop_front();
+                }
+                runBatch(*b, work);
+                {
+                    std::lock_guard<std::mutex> lock(m);
+                    b->done = true;
+                }
+                wake.notify_all();
+            }
+        });
+    auto emitFront = [&] {
+        std::shared_ptr<Batch> front;
+        {
+            std::unique_lock<std::mutex> lock(m);
+            wake.wait(lock, [&] { return inFlight.front()->done; });
+            front = inFlight.front();
+            inFlight.pop_front();
+        }
+        for (const MolResult& r : front->results) emit(r);
+    };
+    try {
+        for (;;) {
+            auto b = std::make_shared<Batch>();
+            if (!readBatch(reader, *b)) break;
+            {
+                std::lock_guard<std::mutex> lock(m);
+                waiting.push_back(b);
+                inFlight.push_back(b);
+            }
+            wake.notify_all();
+            if (inFlight.size() >= static_cast<std::size_t>(2 * jobs)) emitFront();
+        }
+        while (!inFlight.empty()) emitFront();
+    } catch (...) {
+        {
+            std::lock_guard<std::mutex> lock(m);
+            finished = true;
+            waiting.clear();
+        }
+        wake.notify_all();
+        for (auto& w : workers) w.join();
+        throw;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m);
+        finished = true;
+    }
+    wake.notify_all();
+    for (auto& w : workers) w.join();
+}
+
+}  // namespace kro_tool

@@ -1,0 +1,83 @@
+// Structure files as streams of records for kro mol: the formats and their
+// extensions, splitting an input into records without holding more than a
+// few of them, and running a piece of work over the records on several
+// threads with the results in file order.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "kro/chemistry/CStruct.h"
+
+namespace kro_tool {
+
+enum class MolFormat { Mol, Sdf, Ctab, Ctabg, MolConnX };
+
+// "mol", "sdf", "ctab", "ctabg", "molconnx"; UsageError for another name.
+MolFormat ParseMolFormat(const std::string& name);
+std::string MolFormatName(MolFormat f);
+// The format a file name's extension says (.mol .sdf .sd .ctab .ctabg .mcx);
+// false when it says none.
+bool MolFormatOfFile(const std::string& path, MolFormat& f);
+
+// One record of an input: its text (lines ended by LF), its number in the
+// file (1-based) and the file line it starts on.
+struct MolRecord {
+    std::int64_t number = 0;
+    std::int64_t firstLine = 0;
+    std::string text;
+    bool tooLong = false;  // passed over: longer than the record limit
+};
+
+// Splits an input into records: SD records end with "$$$$", clear-text
+// records start at a line beginning with "/", a molfile is one record.
+// Lines may end in CR LF, LF or CR. Only blank lines (or, for clear text,
+// lines before the first record) make no record.
+class MolRecordReader {
+public:
+    MolRecordReader(std::istream& in, MolFormat format) : in_(in), format_(format) {}
+    // The next record; false at the end of the input.
+    bool Next(MolRecord& record);
+
+    // A record longer than this is passed over (and reported), so a file
+    // without record ends cannot fill the memory.
+    static constexpr std::size_t kMaxRecordBytes = std::size_t{16} << 20;
+
+private:
+    bool readLine(std::string& line);
+
+    std::istream& in_;
+    MolFormat format_;
+    std::vector<char> buf_ = std::vector<char>(std::size_t{1} << 16);
+    std::size_t pos_ = 0, len_ = 0;
+    bool pendingCR_ = false;  // the last line ended in CR; skip an LF that follows
+    std::int64_t line_ = 0, records_ = 0;
+    std::string held_;  // a clear-text record's first line, read with the previous record
+    bool haveHeld_ = false;
+    bool done_ = false;
+};
+
+// Reads one record in its format into a table (coordinates as in the file,
+// unit cuAngstrom); the table's ReadError says why when false.
+bool ReadMolRecord(const MolRecord& record, MolFormat format, kro::CStruct::TCTab& table);
+
+// Runs `work` over every record of `reader` on `jobs` threads and hands each
+// result to `emit` in record order, holding a bounded number of records.
+// With jobs 1 everything runs on the calling thread.
+struct MolResult {
+    std::string out;  // text for the output
+    std::string err;  // text for standard error
+    bool bad = false;
+    bool written = false;  // the record gave output
+};
+void ForEachMolRecord(MolRecordReader& reader, int jobs,
+                      const std::function<MolResult(const MolRecord&)>& work,
+                      const std::function<void(const MolResult&)>& emit);
+
+// The jobs a --jobs value asks for: 0 or no value means every core.
+int DefaultJobs();
+
+}  // namespace kro_tool
