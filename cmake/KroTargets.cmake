@@ -57,13 +57,13 @@ function(kro_check_layering)
   # Chemistry without a display stays below the platform: its controls are
   # in chemistry_ui; the chart's model stays below the platform as well.
   set(rules
-    "src/numerics|include/kro/numerics:kro/(platform|host|chemistry|chemistry_ui|chart_model|chart|controls|datastruct)/"
-    "src/datastruct|include/kro/datastruct:kro/(platform|host|chemistry|chemistry_ui|chart_model|chart|controls|numerics)/"
-    "src/runtime|include/kro/runtime:kro/(platform|host|numerics|chemistry|chemistry_ui|chart_model|chart|controls|datastruct)/"
-    "src/chemistry|include/kro/chemistry:kro/(platform|host|chemistry_ui|chart_model|chart|controls)/"
-    "src/chemistry_ui|include/kro/chemistry_ui:kro/(host|chart_model|chart|controls)/"
-    "src/chart_model|include/kro/chart_model:kro/(platform|host|chemistry|chemistry_ui|chart|controls|numerics|datastruct)/"
-    "src/chart|include/kro/chart:kro/(chemistry|chemistry_ui|controls|numerics|datastruct)/")
+    "src/numerics|include/kro/numerics:(platform|host|chemistry|chemistry_ui|chart_model|chart|controls|datastruct)"
+    "src/datastruct|include/kro/datastruct:(platform|host|chemistry|chemistry_ui|chart_model|chart|controls|numerics)"
+    "src/runtime|include/kro/runtime:(platform|host|numerics|chemistry|chemistry_ui|chart_model|chart|controls|datastruct)"
+    "src/chemistry|include/kro/chemistry:(platform|host|chemistry_ui|chart_model|chart|controls)"
+    "src/chemistry_ui|include/kro/chemistry_ui:(host|chart_model|chart|controls)"
+    "src/chart_model|include/kro/chart_model:(platform|host|chemistry|chemistry_ui|chart|controls|numerics|datastruct)"
+    "src/chart|include/kro/chart:(chemistry|chemistry_ui|controls|numerics|datastruct)")
   foreach(rule IN LISTS rules)
     string(REPLACE ":" ";" parts "${rule}")
     list(GET parts 0 dirs)
@@ -73,7 +73,9 @@ function(kro_check_layering)
       file(GLOB_RECURSE files CONFIGURE_DEPENDS
         ${PROJECT_SOURCE_DIR}/${dir}/*.h ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
       foreach(f IN LISTS files)
-        file(STRINGS ${f} hits REGEX "#[ \t]*include[ \t]*[<\"]${forbidden}")
+        # Public headers (kro/<layer>/...) and the internal headers of
+        # another layer's sources (<layer>/...) alike.
+        file(STRINGS ${f} hits REGEX "#[ \t]*include[ \t]*[<\"](kro/)?${forbidden}/")
         if(hits)
           message(FATAL_ERROR "${f} includes a higher layer: ${hits}")
         endif()

@@ -6,6 +6,7 @@
 
 #include "kro/chart_model/DUrezaScales.h"
 #include "kro/runtime/DateTime.h"
+#include "runtime/DecimalStep.h"
 
 namespace kro::DUreza {
 
@@ -170,11 +171,16 @@ TDateTicks DateTimeTicks(long double lo, long double hi, std::int32_t minTick) {
                    t);
     } else {
         t.Resolution = drYears;
-        const long double years = s / 365.25L;
+        // Whole years in the 1-2-5 series, 1 to 5000.
+        const platform::detail::TDecimalStep d =
+            platform::detail::DecimalStepAtMost(s / 365.25L, 1e-9L);
         long long step = 1;
-        for (long long p = 1; p <= 1000; p *= 10)
-            for (long long m : {1, 2, 5})
-                if (m * p <= years * (1 + 1e-9L)) step = m * p;
+        if (d.Exponent > 3) {
+            step = 5000;
+        } else if (d.Exponent >= 0) {
+            step = d.Units;
+            for (std::int32_t i = 0; i < d.Exponent; ++i) step *= 10;
+        }
         YearTicks(lo, hi, step, t);
     }
     return t;

@@ -234,7 +234,7 @@ void TCanvas::FrameRect(const TRect& r) {
 
 void TCanvas::InvertRect(const TRect& r) {
     const DevBox d = Ordered(PixX(r.Left), PixY(r.Top), PixX(r.Right), PixY(r.Bottom));
-    if (d.Empty() || !IsRaster()) return;
+    if (d.Empty()) return;
     surface_->InvertRect(st_, d);
     Changed();
 }

@@ -1,6 +1,8 @@
 // The headless event script.
 #include "kro/platform/Events.h"
 
+#include "kro/runtime/CaseFold.h"
+
 namespace kro::platform {
 
 TQueuedEvent TEventScript::Make(TQueuedEvent::Kind k) {
@@ -110,7 +112,7 @@ TEventScript& TEventScript::Key(std::uint16_t key, TShiftState s) {
     char ch = 0;
     if (key >= '0' && key <= '9') ch = static_cast<char>(key);
     if (key >= 'A' && key <= 'Z')
-        ch = static_cast<char>(s.Contains(ssShift) ? key : key - 'A' + 'a');
+        ch = s.Contains(ssShift) ? static_cast<char>(key) : AsciiLower(static_cast<char>(key));
     if (key == 0x20 || key == 0x0D || key == 0x1B || key == 0x08 || key == 0x09)
         ch = static_cast<char>(key);
     if (ch && !s.Contains(ssCtrl) && !s.Contains(ssAlt)) KeyPress(ch);

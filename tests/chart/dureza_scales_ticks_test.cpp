@@ -288,6 +288,10 @@ TEST(DUrezaTicks, DateTimeWindowsWithoutScale) {
     EXPECT_EQ(DateTimeTicks(-693594, 0, 3).Status, dsInvalid);
     EXPECT_EQ(DateTimeTicks(0, 3000000.5L, 3).Status, dsInvalid);
     EXPECT_EQ(DateTimeTicks(-693593, 3000000, 3).Status, dsValid);
+    // The year steps end at 5000 years, even where one tick would be fewer.
+    const TDateTicks whole = DateTimeTicks(-693593, 3000000, 1);
+    ASSERT_EQ(whole.Resolution, drYears);
+    ExpectValues(whole.Values, {Day(5000, 1, 1)});
     EXPECT_EQ(DateTimeTicks(100, 100 + 2e-5L, 3).Status, dsBelowSecond);
     EXPECT_EQ(DateTimeTicks(100, 100 + 4e-5L, 3).Status, dsValid);
 }

@@ -1,5 +1,6 @@
 # Runs the README's quick-start programs: the chart program writes a PNG
-# picture, the formula program prints glucose's weights.
+# picture, the formula program prints glucose's weights. The README shows
+# each program as it stands (all but its first comment line).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${CHART} WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc ERROR_VARIABLE err)
@@ -15,3 +16,15 @@ set(expected "C6 H12 O6 = nominal mass 180, chemical weight 180.159\n")
 if(NOT rc EQUAL 0 OR NOT out STREQUAL expected)
   message(FATAL_ERROR "formula quick start printed '${out}' (${rc}), expected '${expected}' ${err}")
 endif()
+
+file(READ ${README} readme)
+foreach(program ${CHART_SOURCE} ${FORMULA_SOURCE})
+  file(READ ${program} text)
+  string(FIND "${text}" "\n" firstLineEnd)
+  math(EXPR bodyStart "${firstLineEnd} + 1")
+  string(SUBSTRING "${text}" ${bodyStart} -1 body)
+  string(FIND "${readme}" "${body}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "README.md does not show ${program} as it stands")
+  endif()
+endforeach()

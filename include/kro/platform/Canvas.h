@@ -185,7 +185,8 @@ public:
     void FillRect(const TRect& r);
     // A one-pixel frame in the brush colour.
     void FrameRect(const TRect& r);
-    // Inverts the colours inside r.
+    // Inverts the colours inside r (on raster targets: a metafile or printer
+    // knows no raster operations and draws nothing).
     void InvertRect(const TRect& r);
     // The ellipse fitted into the same exclusive box as Rectangle.
     void Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
