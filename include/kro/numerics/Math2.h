@@ -2,6 +2,7 @@
 // its own header, all reached through this one:
 //   Math2Pca.h   covariance and correlation matrices, Jacobi eigenvectors and
 //                principal components
+//   Math2Fit.h   TCurveFit: regressions from running sums, cubic splines
 #pragma once
 
 #include "kro/numerics/Statis.h"
@@ -20,4 +21,5 @@ using kro::Statis::CalcFishQ;
 
 }  // namespace kro::Math2
 
+#include "kro/numerics/Math2Fit.h"
 #include "kro/numerics/Math2Pca.h"
