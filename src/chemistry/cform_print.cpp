@@ -46,4 +46,18 @@ std::string AsString(const TFormulaRec& rec, std::int32_t mode) {
     return text;
 }
 
+std::string FormulaText(const TFormulaRec& rec) {
+    if (rec.NumAtoms < 1 || rec.NumAtoms > MaxFormParts) return {};
+    std::string text;
+    for (std::int32_t i = 1; i <= rec.NumAtoms; ++i) {
+        const std::int32_t z = rec.AtNum[i], mass = rec.AtWgt[i];
+        const bool plain = mass == CData::IntAtWeight(z) || (z == 1 && mass == 2);
+        const std::string part = ChemElem(z, mass, rec.AtCnt[i], plain ? 0 : 1);
+        if (part.empty()) continue;
+        if (!text.empty()) text += ' ';
+        text += part;
+    }
+    return text;
+}
+
 }  // namespace kro::cform

@@ -65,4 +65,16 @@ TEST(cformPrint, ModeOneParsesBackIntoTheSameParts) {
     }
 }
 
+TEST(cformPrint, FormulaTextShowsOnlyUnusualIsotopes) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"C6H12O6", "C6 H12 O6"}, {"13C H4", "13C H4"}, {"D2O", "D2 O"},
+        {"3H H O", "3H H O"},     {"238U F6", "U F6"},  {"", ""},
+    };
+    for (const auto& [formula, text] : cases)
+        EXPECT_EQ(FormulaText(parsed(formula)), text) << formula;
+    TFormulaRec zero = parsed("C2 H6 O");
+    zero.AtCnt[3] = 0;  // a part of no atoms is left out
+    EXPECT_EQ(FormulaText(zero), "C2 H6");
+}
+
 }  // namespace

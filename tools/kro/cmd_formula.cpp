@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "Command.h"
-#include "FormulaText.h"
 #include "kro/chemistry/CData.h"
 #include "kro/chemistry/cform.h"
 
@@ -154,7 +153,7 @@ int search(const kro_tool::Args& args) {
                    : finder.FindFormulaExactMass(check, result)) {
         // Bounds starting at 0 can make the formula with no atoms a solution
         // (target mass 0); it gets a visible line rather than an empty one.
-        const std::string line = kro_tool::FormulaText(result);
+        const std::string line = kro::cform::FormulaText(result);
         std::cout << (line.empty() ? "(no atoms)" : line) << "\n";
         ++found;
     }

@@ -10,7 +10,6 @@
 #include <memory>
 
 #include "Command.h"
-#include "FormulaText.h"
 #include "MolStream.h"
 #include "kro/chemistry/CStruct.h"
 #include "kro/chemistry/cform.h"
@@ -119,7 +118,7 @@ MolResult infoLine(const MolRecord& record, MolFormat format, const std::string&
     kro::cform::TFormulaRec rec;
     std::string formula = "-", nominal = "-", chemical = "-", exact = "-";
     if (t.CalcMolecularFormula(rec)) {
-        formula = kro_tool::FormulaText(rec);
+        formula = kro::cform::FormulaText(rec);
         nominal = std::to_string(kro::cform::NominalMolWgt(rec));
         chemical = fixed(kro::cform::ChemMolWgt(rec), 3);
         const double e = kro::cform::ExactMolWgt(rec);

@@ -97,6 +97,12 @@ std::string ChemElem(std::int32_t atomicNumber, std::int32_t isotopeMass, std::i
 // not "238U 19F6 ", which reads as U19 F6).
 std::string AsString(const TFormulaRec& rec, std::int32_t mode);
 
+// The formula in one line as people write it: the parts with a count above
+// 0, blank-separated, a count of 1 not printed, and an isotope mass only
+// where the isotope is not the principal one and not D ("C6 H12 O6",
+// "13C H4", "C D3 O D"). Empty for a record without parts.
+std::string FormulaText(const TFormulaRec& rec);
+
 // Sum of the elements' natural weights; isotope masses are ignored, so D
 // weighs as hydrogen.
 double ChemMolWgt(const TFormulaRec& rec);
