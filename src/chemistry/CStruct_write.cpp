@@ -25,6 +25,15 @@ std::string intField(std::int64_t v, int width) {
     return Str(v, width);
 }
 
+// The pieces one after another (appending, rather than adding a literal to
+// a string, also keeps GCC 12's optimiser from warning about it).
+template <typename... Parts>
+std::string cat(const Parts&... parts) {
+    std::string s;
+    (s.append(std::string_view(parts)), ...);
+    return s;
+}
+
 // Molfile charge code of a formal charge: +3..+1 = 1..3, -1..-3 = 5..7;
 // other charges go into "M  CHG" only.
 std::int32_t chargeCode(std::int32_t charge) {
@@ -51,9 +60,9 @@ void propertyLines(kro::platform::TLineSink& out, const char* tag,
                    const std::vector<std::pair<std::int32_t, std::int32_t>>& entries) {
     for (std::size_t first = 0; first < entries.size(); first += 8) {
         const std::size_t n = std::min<std::size_t>(8, entries.size() - first);
-        std::string line = tag + intField(static_cast<std::int64_t>(n), 3);
+        std::string line = cat(tag, intField(static_cast<std::int64_t>(n), 3));
         for (std::size_t e = first; e < first + n; ++e)
-            line += " " + intField(entries[e].first, 3) + " " + intField(entries[e].second, 3);
+            line += cat(" ", intField(entries[e].first, 3), " ", intField(entries[e].second, 3));
         out.WriteLine(line);
     }
 }
@@ -99,14 +108,17 @@ void TCTab::WriteToMDLCTabFile(kro::platform::TLineSink& out) const {
             // A number too wide for its 10 columns shifts the layout; a
             // blank before it keeps the line readable field by field.
             const std::string field = Str(static_cast<long double>(a.Coords[k] / scale), 10, 4);
-            line += (field.size() > 10 ? " " : "") + field;
+            if (field.size() > 10) line += ' ';
+            line += field;
         }
-        std::string symbol = CData::CElemSymb(a.AtNum);
-        if (symbol.empty()) symbol = "*";  // no element: a blank field would not read back
+        // No element: "*", since a blank field would not read back.
+        const std::string symbol = a.AtNum != 0 && a.AtNum <= CData::MaxAtomicNumber
+                                       ? CData::CElemSymb(a.AtNum)
+                                       : std::string(1, '*');
         const std::int32_t nominal = CData::IntAtWeight(a.AtNum);
         const std::int32_t diff = a.AtWeight != 0 ? a.AtWeight - nominal : 0;
-        line += " " + fitted(symbol, 3) + intField(diff >= -3 && diff <= 4 ? diff : 0, 2) +
-                intField(chargeCode(a.Charge), 3) + "  0";
+        line += cat(" ", fitted(symbol, 3), intField(diff >= -3 && diff <= 4 ? diff : 0, 2),
+                    intField(chargeCode(a.Charge), 3), "  0");
         out.WriteLine(line);
         if (a.Charge != 0) charges.emplace_back(i, a.Charge);
         if (diff != 0 && a.AtNum != 0) isotopes.emplace_back(i, a.AtWeight);
@@ -121,11 +133,11 @@ void TCTab::WriteToMDLCTabFile(kro::platform::TLineSink& out) const {
 void TCTab::WriteToMDLMolFile(kro::platform::TLineSink& out, const std::string& initials,
                               const std::string& program, std::int32_t registry,
                               const std::string& comment) const {
-    out.WriteLine(name_.size() > 80 ? ".!/" + name_.substr(0, 77) : name_);
+    out.WriteLine(name_.size() > 80 ? cat(".!/", name_.substr(0, 77)) : name_);
     const std::string stamp = kro::platform::FormatDateTime("mmddyyhhnn", kro::platform::Now(),
                                                             kro::platform::TFormatSettings{});
-    out.WriteLine(fitted(initials, 2) + fitted(program, 8) + stamp + "2D" + " 1" + "   1.00000" +
-                  "     0.00000" + intField(registry, 6));
+    out.WriteLine(cat(fitted(initials, 2), fitted(program, 8), stamp, "2D", " 1", "   1.00000",
+                      "     0.00000", intField(registry, 6)));
     out.WriteLine(fitted(comment, 80));
     WriteToMDLCTabFile(out);
 }
@@ -135,7 +147,7 @@ void TCTab::WriteToMDLSDFile(kro::platform::TLineSink& out, const TPropRec* prop
                              std::int32_t registry, const std::string& comment) const {
     WriteToMDLMolFile(out, initials, program, registry, comment);
     auto item = [&out](const std::string& key, const std::string& value) {
-        out.WriteLine("> <" + key + ">");
+        out.WriteLine(cat("> <", key, ">"));
         std::size_t start = 0;
         for (;;) {
             const std::size_t end = value.find('\n', start);
@@ -164,34 +176,36 @@ void TCTab::WriteToMDLSDFile(kro::platform::TLineSink& out, const TPropRec* prop
 void TCTab::WriteToClearTextFile(kro::platform::TLineSink& out) const {
     if (nAtoms_ == 0) return;
     const std::size_t nameLines = name_.empty() ? 0 : (name_.size() - 1) / 70 + 1;
-    out.WriteLine("/CONTAB " + intField(2 * nAtoms_ + static_cast<std::int64_t>(nameLines), 4) +
-                  " " + intField(nAtoms_, 4));
-    for (std::size_t k = 0; k < nameLines; ++k) out.WriteLine(" " + name_.substr(70 * k, 70));
+    out.WriteLine(cat("/CONTAB ", intField(2 * nAtoms_ + static_cast<std::int64_t>(nameLines), 4),
+                      " ", intField(nAtoms_, 4)));
+    for (std::size_t k = 0; k < nameLines; ++k) out.WriteLine(cat(" ", name_.substr(70 * k, 70)));
     for (std::int32_t i = 1; i <= nAtoms_; ++i) {
         const CTElem& a = atom(i);
-        std::string line = " " + intField(i, 3) + " " + intField(a.AtNum, 3) + " " +
-                           intField(a.AtWeight, 3) + " " + intField(a.Attrib, 3) + " " +
-                           intField(a.Charge, 2);
-        for (std::int32_t k = 1; k <= 3; ++k) line += " " + Math1::MakeEFormat(a.Coords[k], 12, 5);
+        std::string line =
+            cat(" ", intField(i, 3), " ", intField(a.AtNum, 3), " ", intField(a.AtWeight, 3), " ",
+                intField(a.Attrib, 3), " ", intField(a.Charge, 2));
+        for (std::int32_t k = 1; k <= 3; ++k)
+            line += cat(" ", Math1::MakeEFormat(a.Coords[k], 12, 5));
         out.WriteLine(line);
-        std::string bonds = " " + intField(GetNBonds(i), 2);
+        std::string bonds = cat(" ", intField(GetNBonds(i), 2));
         std::string types;
         for (std::int32_t s = 1; s <= MaxConn; ++s) {
             if (a.Conn[s] == 0) continue;
-            bonds += " " + intField(a.Conn[s], 2);
-            types += " " + intField(a.BondType[s], 1);
+            bonds += cat(" ", intField(a.Conn[s], 2));
+            types += cat(" ", intField(a.BondType[s], 1));
         }
         out.WriteLine(bonds + types);
     }
 }
 
 void TCTab::WriteToMolConnXFile(std::int32_t id, kro::platform::TLineSink& out) const {
-    out.WriteLine(std::to_string(id) + (name_.empty() ? ",NoName" : "," + fitted(name_, 60)));
+    out.WriteLine(name_.empty() ? cat(std::to_string(id), ",NoName")
+                                : cat(std::to_string(id), ",", fitted(name_, 60)));
     for (std::int32_t i = 1; i <= nAtoms_; ++i) {
-        std::string line = std::to_string(i) + "," + std::to_string(NrHAtoms(i)) + "," +
-                           CData::CElemSymb(atom(i).AtNum);
+        std::string line = cat(std::to_string(i), ",", std::to_string(NrHAtoms(i)), ",",
+                               CData::CElemSymb(atom(i).AtNum));
         for (std::int32_t s = 1; s <= MaxConn; ++s)
-            if (inTable(atom(i).Conn[s])) line += "," + std::to_string(atom(i).Conn[s]);
+            if (inTable(atom(i).Conn[s])) line += cat(",", std::to_string(atom(i).Conn[s]));
         out.WriteLine(line);
     }
     out.WriteLine("-1");
