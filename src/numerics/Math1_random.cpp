@@ -140,7 +140,9 @@ void TRandGen::Normalize() {
 
 void TRandGen::NormalDistri(double mean, double sd) {
     const std::int32_t r = GetResolution();
-    if (sd == 0.0) {
+    // A deviation so small that 2 sd^2 underflows is no spread either (its
+    // cell at the mean would take 0 / 0).
+    if (sd == 0.0 || 2.0 * sd * sd == 0.0) {
         const std::int32_t at = IndexOfLambda(mean);
         for (std::int32_t i = 1; i <= r; ++i) table_[static_cast<std::size_t>(i - 1)] = i == at;
         return;

@@ -14,6 +14,7 @@
 
 #include "kro/numerics/Math1.h"
 #include "kro/numerics/Math2.h"
+#include "numerics/Math2_eigen.h"
 
 namespace kro::Math2 {
 namespace {
@@ -24,39 +25,6 @@ void ClampRange(std::int32_t& low, std::int32_t& high, std::int32_t count) {
     low = std::clamp(low, std::int32_t{1}, count);
     high = std::clamp(high, std::int32_t{1}, count);
     if (low > high) std::swap(low, high);
-}
-
-// Column means and sample variances in two passes: the sum of squares minus
-// the squared sum cancels for columns far from 0 (three rows of 0.1 give a
-// negative variance that way). A column whose values are all equal has its
-// value as mean and variance exactly 0, whatever the rounding of its sum.
-void MeansAndVariances(const std::vector<double>& x, std::size_t n, std::size_t m,
-                       std::vector<double>& mean, std::vector<double>& var) {
-    std::vector<double> sum(m, 0.0), lo(m, HUGE_VAL), hi(m, -HUGE_VAL);
-    for (std::size_t r = 0; r < n; ++r) {
-        const double* row = &x[r * m];
-        for (std::size_t a = 0; a < m; ++a) {
-            sum[a] += row[a];
-            lo[a] = std::min(lo[a], row[a]);
-            hi[a] = std::max(hi[a], row[a]);
-        }
-        kro::Math1::AdvanceProcStat();
-    }
-    const double nd = static_cast<double>(n);
-    std::vector<double> sd(m, 0.0), sd2(m, 0.0);
-    for (std::size_t a = 0; a < m; ++a) mean[a] = lo[a] == hi[a] ? lo[a] : sum[a] / nd;
-    for (std::size_t r = 0; r < n; ++r) {
-        const double* row = &x[r * m];
-        for (std::size_t a = 0; a < m; ++a) {
-            const double d = row[a] - mean[a];
-            sd[a] += d;
-            sd2[a] += d * d;
-        }
-    }
-    for (std::size_t a = 0; a < m; ++a) {
-        const double v = (sd2[a] - sd[a] * sd[a] / nd) / (nd - 1.0);
-        var[a] = v < 0.0 ? 0.0 : v;
-    }
 }
 
 // acc (m x m, lower triangle b <= a) += sum over the rows of x[r][a] x[r][b].
@@ -115,7 +83,7 @@ bool CalcCovar(const TMatrix* data, TMatrix* result, std::int32_t lowColumn,
             // Every positive mode takes the first pass (and its progress
             // steps), also those that then fill zeros.
             std::vector<double> mean(m, 0.0), var(m, 0.0), sd(m, 0.0);
-            if (mode > 0) MeansAndVariances(x, n, m, mean, var);
+            if (mode > 0) kro::math2_detail::MeansAndVariances(x, n, m, mean, var, true);
             if (known) {
                 if (mode > 0) {
                     for (std::size_t r = 0; r < n; ++r) {
@@ -162,3 +130,38 @@ bool CalcCovar(const TMatrix* data, TMatrix* result, std::int32_t lowColumn,
 }
 
 }  // namespace kro::Math2
+
+namespace kro::math2_detail {
+
+// Three rows of 0.1 give a negative variance from the sum of squares minus
+// the squared sum.
+void MeansAndVariances(const std::vector<double>& x, std::size_t n, std::size_t m,
+                       std::vector<double>& mean, std::vector<double>& var, bool progress) {
+    std::vector<double> sum(m, 0.0), lo(m, HUGE_VAL), hi(m, -HUGE_VAL);
+    for (std::size_t r = 0; r < n; ++r) {
+        const double* row = &x[r * m];
+        for (std::size_t a = 0; a < m; ++a) {
+            sum[a] += row[a];
+            lo[a] = std::min(lo[a], row[a]);
+            hi[a] = std::max(hi[a], row[a]);
+        }
+        if (progress) kro::Math1::AdvanceProcStat();
+    }
+    const double nd = static_cast<double>(n);
+    std::vector<double> sd(m, 0.0), sd2(m, 0.0);
+    for (std::size_t a = 0; a < m; ++a) mean[a] = lo[a] == hi[a] ? lo[a] : sum[a] / nd;
+    for (std::size_t r = 0; r < n; ++r) {
+        const double* row = &x[r * m];
+        for (std::size_t a = 0; a < m; ++a) {
+            const double d = row[a] - mean[a];
+            sd[a] += d;
+            sd2[a] += d * d;
+        }
+    }
+    for (std::size_t a = 0; a < m; ++a) {
+        const double v = (sd2[a] - sd[a] * sd[a] / nd) / (nd - 1.0);
+        var[a] = v < 0.0 ? 0.0 : v;
+    }
+}
+
+}  // namespace kro::math2_detail

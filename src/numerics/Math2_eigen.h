@@ -26,6 +26,14 @@ EigenResults& StoredEigenResults();
 bool JacobiSweeps(std::vector<double>& a, std::size_t n, std::vector<double>& d,
                   std::vector<double>& vT);
 
+// Means and sample variances of the m columns of the row-major n x m values
+// x, in two passes (the sum of squares minus the squared sum would cancel for
+// columns far from 0); a column whose values are all equal has that value as
+// its mean and variance exactly 0, whatever the rounding of its sum. With
+// progress, Math1::ProcStat advances once per row.
+void MeansAndVariances(const std::vector<double>& x, std::size_t n, std::size_t m,
+                       std::vector<double>& mean, std::vector<double>& var, bool progress);
+
 // Orders eigenvalues (and the rows of vT with them) by a selection sort that
 // brings the largest positive value to the front at each step; values that
 // are not positive are never chosen and end up behind, in no set order.

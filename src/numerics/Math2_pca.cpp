@@ -73,35 +73,29 @@ bool CalcPrincCompScores(const kro::Matrix::TMatrix* data, std::int32_t lowColum
     const auto& stored = kro::math2_detail::StoredEigenResults();
     if (n < 2 || !stored.valid || stored.n != m) return false;
     const auto M = static_cast<std::size_t>(m);
-    // Column means and sample deviations in two passes, as the covariance
-    // matrix the components came from.
-    std::vector<double> mean(M, 0.0), sd(M, 0.0);
-    for (std::size_t j = 0; j < M; ++j) {
-        const std::int32_t c = lowColumn + static_cast<std::int32_t>(j);
-        double sum = 0.0;
-        for (std::int32_t r = lowRow; r <= highRow; ++r) sum += data->GetVal(c, r);
-        mean[j] = sum / n;
-        if (mode != 2) continue;
-        double ss = 0.0;
-        for (std::int32_t r = lowRow; r <= highRow; ++r) {
-            const double d = data->GetVal(c, r) - mean[j];
-            ss += d * d;
-        }
-        sd[j] = std::sqrt(ss / (n - 1));
-    }
+    // Column means and sample deviations as the covariance matrix the
+    // components came from has them.
+    std::vector<double> x(static_cast<std::size_t>(n) * M), mean(M), var(M);
+    for (std::int32_t r = 0; r < n; ++r)
+        for (std::size_t j = 0; j < M; ++j)
+            x[static_cast<std::size_t>(r) * M + j] =
+                data->GetVal(lowColumn + static_cast<std::int32_t>(j), lowRow + r);
+    kro::math2_detail::MeansAndVariances(x, static_cast<std::size_t>(n), M, mean, var, false);
     if (!scores->Resize(m, n)) return false;
     std::vector<double> z(M);
-    for (std::int32_t r = lowRow; r <= highRow; ++r) {
+    for (std::int32_t r = 0; r < n; ++r) {
         for (std::size_t j = 0; j < M; ++j) {
-            const double d = data->GetVal(lowColumn + static_cast<std::int32_t>(j), r) - mean[j];
-            // A constant column adds nothing to a standardised score.
-            z[j] = mode == 1 ? d : sd[j] > 0.0 ? d / sd[j] : 0.0;
+            const double d = x[static_cast<std::size_t>(r) * M + j] - mean[j];
+            const double sd = std::sqrt(var[j]);
+            // A constant column (variance exactly 0) adds nothing to a
+            // standardised score.
+            z[j] = mode == 1 ? d : sd > 0.0 ? d / sd : 0.0;
         }
         for (std::size_t k = 0; k < M; ++k) {
             const double* v = &stored.vectorsT[k * M];
             double s = 0.0;
             for (std::size_t j = 0; j < M; ++j) s += z[j] * v[j];
-            scores->SetVal(static_cast<std::int32_t>(k) + 1, r - lowRow + 1, s);
+            scores->SetVal(static_cast<std::int32_t>(k) + 1, r + 1, s);
         }
     }
     return true;

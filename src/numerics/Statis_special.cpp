@@ -10,12 +10,16 @@
 namespace kro::statis_detail {
 namespace {
 
-// The series and continued fractions run until the next step can no longer
-// change the result in double precision; the bound on the steps is far
-// beyond what any argument needs (about sqrt(a) times a few dozen near the
-// mean), so they always end.
+// The series runs until a bound on its remainder falls below the rounding of
+// its sum; the continued fractions until a step changes the result by no
+// more than a few units of its last place (a bound of one unit or less can
+// be missed for ever by a fraction that creeps up an ulp at a time). The
+// bound on the steps is beyond what any argument needs - near the mean the
+// series takes about sqrt(74 a) terms, 3e5 for the largest degrees of
+// freedom - so they always end.
 constexpr double kEps = 1e-16;
-constexpr int kMaxSteps = 100000;
+constexpr double kFractionEps = 4 * std::numeric_limits<double>::epsilon();
+constexpr int kMaxSteps = 1000000;
 
 // Series for P(a, x) / f, x < a + 1. The terms fall at least as fast as a
 // geometric series of ratio x / (b + 1) once b > x, so the rest after a term
@@ -48,7 +52,7 @@ double GammaFraction(double a, double x) {
         if (a1 != 0.0) {
             factor = 1.0 / a1;
             const double next = b1 * factor;
-            if (std::fabs(next - g) <= kEps * std::fabs(next)) return next;
+            if (std::fabs(next - g) <= kFractionEps * std::fabs(next)) return next;
             g = next;
         }
     }
@@ -74,7 +78,7 @@ double BetaFraction(double a, double b, double x) {
         bm = bp / bpp;
         az = app / bpp;
         bz = 1.0;
-        if (std::fabs(az - old) <= kEps * std::fabs(az)) break;
+        if (std::fabs(az - old) <= kFractionEps * std::fabs(az)) break;
     }
     return az;
 }

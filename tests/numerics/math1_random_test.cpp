@@ -145,6 +145,12 @@ TEST(Math1Random, ShapesAndNormalize) {
     EXPECT_NEAR(g.GetProbability(4), 1.0, 1e-15);  // lambda 3
     EXPECT_NEAR(g.GetProbability(6), std::exp(-1.0 / 2), 1e-15);
     // No spread: the cell holding the mean is 1, every other 0 (not 0/0).
+    // So is a deviation whose square underflows, at a mean on a cell's centre.
+    for (const double sd : {0.0, 1e-170}) {
+        g.NormalDistri(3, sd);
+        for (std::int32_t i = 1; i <= 10; ++i)
+            EXPECT_EQ(g.GetProbability(i), i == 4 ? 1.0 : 0.0) << sd << " " << i;
+    }
     g.NormalDistri(3.5, 0);
     for (std::int32_t i = 1; i <= 10; ++i) EXPECT_EQ(g.GetProbability(i), i == 4 ? 1.0 : 0.0) << i;
     g.WeibullDistri(3, 5);

@@ -34,25 +34,27 @@ TEST(Math2Pca, PointsOnALineHaveOneComponent) {
 // eigenvector. Points on a line have all their spread on the first
 // component: their scores there are their distances along the line.
 TEST(Math2Pca, ScoresAreProjectionsOnTheComponents) {
-    TMatrix data(3, 5);
-    for (std::int32_t r = 1; r <= 5; ++r) {
+    // The constant column is 0.1, whose sum over seven rows does not divide
+    // back to 0.1: it must count as constant all the same.
+    TMatrix data(3, 7);
+    for (std::int32_t r = 1; r <= 7; ++r) {
         data.SetVal(1, r, r);
         data.SetVal(2, r, 3 - 2 * r);
-        data.SetVal(3, r, 7);  // constant: no part in standardised scores
+        data.SetVal(3, r, 0.1);  // constant: no part in standardised scores
     }
     for (std::int32_t mode : {1, 2}) {
         SCOPED_TRACE(mode);
-        ASSERT_TRUE(CalcPrincComp(&data, 1, 3, 1, 5, mode));
+        ASSERT_TRUE(CalcPrincComp(&data, 1, 3, 1, 7, mode));
         TMatrix scores(1, 1);
-        ASSERT_TRUE(kro::Math2::CalcPrincCompScores(&data, 3, 1, 5, 1, mode, &scores));
+        ASSERT_TRUE(kro::Math2::CalcPrincCompScores(&data, 3, 1, 7, 1, mode, &scores));
         ASSERT_EQ(scores.GetNrOfColumns(), 3);
-        ASSERT_EQ(scores.GetNrOfRows(), 5);
+        ASSERT_EQ(scores.GetNrOfRows(), 7);
         // Each observation's step along the line: sqrt 5 per row (mode 1),
         // sqrt 2 / sd per row with both columns standardised (mode 2).
-        const double step = mode == 1 ? std::sqrt(5.0) : std::sqrt(2.0) / std::sqrt(2.5);
+        const double step = mode == 1 ? std::sqrt(5.0) : std::sqrt(2.0) / std::sqrt(28.0 / 6);
         const double sign = GetEigenResult(1, 1) > 0 ? 1 : -1;
-        for (std::int32_t r = 1; r <= 5; ++r) {
-            EXPECT_NEAR(sign * scores.GetVal(1, r), (r - 3) * step, 1e-12);
+        for (std::int32_t r = 1; r <= 7; ++r) {
+            EXPECT_NEAR(sign * scores.GetVal(1, r), (r - 4) * step, 1e-12);
             EXPECT_NEAR(scores.GetVal(2, r), 0.0, 1e-12);
             EXPECT_NEAR(scores.GetVal(3, r), 0.0, 1e-12);
         }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "kro/numerics/Math1.h"
 #include "kro/numerics/Matrix.h"
 #include "kro/numerics/Vector.h"
 #include "matrix_test_util.h"
@@ -287,6 +288,48 @@ TEST(MatrixMemory, EveryFailedAllocationIsReportedAndChangesNothing) {
         EXPECT_EQ(counted, !FailingAllocation::Fired());
         EXPECT_EQ(histogram.GetNrOfElements(), counted ? 4 : 3);
         EXPECT_EQ(histogram.GetVal(1), counted ? 0 : 9);
+    });
+    EXPECT_GE(n, 1);
+}
+
+// The table generator reports running out of memory with its two messages
+// and keeps its table when a larger one cannot be had.
+TEST(RandGenMemory, FailedTablesAreReportedAndChangeNothing) {
+    using kro::Math1::EKROMath1Error;
+    using kro::Math1::TRandGen;
+    int n = FailEachAllocation([&](int k) {
+        std::string error;
+        {
+            FailingAllocation fail(k);
+            try {
+                TRandGen g;
+            } catch (const EKROMath1Error& e) {
+                error = e.what();
+            }
+        }
+        EXPECT_EQ(error, FailingAllocation::Fired() ? "not enough memory on heap" : "");
+    });
+    EXPECT_GE(n, 1);
+    n = FailEachAllocation([&](int k) {
+        TRandGen g;
+        g.SetResolution(10);
+        g.SetProbability(3, 0.25);
+        std::string error;
+        {
+            FailingAllocation fail(k);
+            try {
+                g.SetResolution(4000);
+            } catch (const EKROMath1Error& e) {
+                error = e.what();
+            }
+        }
+        if (FailingAllocation::Fired()) {
+            EXPECT_EQ(error, "not enough memory");
+            EXPECT_EQ(g.GetResolution(), 10);
+            EXPECT_EQ(g.GetProbability(3), 0.25);
+        } else {
+            EXPECT_EQ(g.GetResolution(), 4000);
+        }
     });
     EXPECT_GE(n, 1);
 }

@@ -156,4 +156,11 @@ TEST(Statis, SeriesStopOnTheirRemainderNearTheMean) {
     // Stopping when a term falls below 1e-8 of the sum lost 1.2e-7 here.
     EXPECT_NEAR(S::chi2DistriIntegral(10000, 10000), 0.5018806340338173, 1e-9);
     EXPECT_NEAR(S::IncompleteGamma(5000, 4999), 0.49623845607517864, 1e-9);
+    // A continued fraction that creeps up one unit of the last place per
+    // step never met a bound of one unit: it ran to its step limit and
+    // drifted (2e-11 here).
+    EXPECT_NEAR(S::FDistriIntegral(7.23e-16, 1, 3) / 1.9765993122655242e-08, 1.0, 1e-11);
+    // Near the median of very many degrees of freedom the series needs a few
+    // hundred thousand terms; cut at 100,000 it gave 0.49922.
+    EXPECT_NEAR(S::chi2DistriIntegral(2e9, 2000000000), 0.5000042052, 2e-6);
 }

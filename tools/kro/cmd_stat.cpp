@@ -289,6 +289,7 @@ const Registrar reg(
      "      0.15, 0.10, 0.05 or 0.01)\n"
      "  kro stat describe [FILE|-]\n"
      "      per column: n, mean, sd, min, q1, median, q3, max, skewness, kurtosis\n"
+     "      (sd is the sample deviation, reported as 1 for fewer than three values)\n"
      "  kro stat cov|corr|scatter [FILE|-] [--columns A-B] [--rows A-B]\n"
      "      covariance, correlation or cross-product matrix of the columns\n"
      "  kro stat pca [FILE|-] [--corr] [--columns A-B] [--scores]\n"

@@ -9,6 +9,11 @@
 // Accuracy: distribution functions are good to about 1e-8 of the smaller of
 // F and 1 - F (so small tail probabilities keep their digits), quantiles to
 // about 1e-8 relative; densities carry the error of LnGamma, a few 1e-10.
+// That holds for degrees of freedom up to about 10^7; beyond, the exponent of
+// the gamma and beta terms (of the size of df ln x) loses its last digits and
+// the error grows with df (chi-square, measured: at 10^8 about 3e-8 near the
+// median and 4e-5 of a tail of 1e-12; at 2^31 - 1 about 2e-6 near the
+// median).
 #pragma once
 
 #include <cstdint>
