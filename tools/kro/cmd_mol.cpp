@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -78,6 +79,9 @@ void openInput(Input& in, const std::string& path) {
         in.name = "standard input";
         return;
     }
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        throw std::runtime_error(path + ": cannot open (" + std::strerror(EISDIR) + ")");
     in.file.open(path, std::ios::binary);
     if (!in.file) throw std::runtime_error(path + ": cannot open (" + std::strerror(errno) + ")");
     in.stream = &in.file;
