@@ -1,5 +1,6 @@
 // Connection tables: eight molecules built atom by atom, written into an SD
 // file, read back, and listed as kro mol info lists them.
+#include <cctype>
 #include <cmath>
 #include <iomanip>
 #include <sstream>
