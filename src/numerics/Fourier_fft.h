@@ -1,0 +1,32 @@
+// The transform behind TFastFourier::DoFFT: radix-4 decimation in frequency
+// on split real and imaginary arrays, with the twiddle factors of each stage
+// in tables of their own.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace kro::fourier_detail {
+
+struct FftPlan {
+    // One radix-4 step (two radix-2 steps at once) over blocks of 4q samples:
+    // w1 = W^j, w2 = W^2j, w3 = W^3j for j < q, W = exp(2 pi i / 4q). The
+    // tables of w2 and w3 are kept only for the small steps; the large ones
+    // form them from w1, which costs a few multiplications in steps that wait
+    // for memory anyway.
+    struct Step {
+        std::size_t q = 0;
+        std::vector<double> w1r, w1i, w2r, w2i, w3r, w3i;
+    };
+    std::size_t n = 0;
+    std::vector<Step> steps;  // largest blocks first, q >= 1
+    bool radix2Last = false;  // an odd power of two ends with a radix-2 step
+};
+
+FftPlan MakeFftPlan(std::size_t n);
+
+// X_k = sum_j x_j exp(+2 pi i j k / n), unscaled, in place. The inverse
+// direction is the same call with the two arrays exchanged.
+void ForwardFft(const FftPlan& plan, double* re, double* im);
+
+}  // namespace kro::fourier_detail
