@@ -11,6 +11,7 @@
 // of one pass over the whole array per step.
 #include "numerics/Fourier_fft.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -32,12 +33,14 @@ constexpr std::size_t kStoredTables = std::size_t{1} << 12;
 // One radix-4 butterfly column: a0..a3 are the quarters of one block.
 //   t0 = a0 + a2, t2 = a0 - a2, t1 = a1 + a3, t3 = i (a1 - a3)
 //   a0 = t0 + t1, a1 = (t0 - t1) W^2j, a2 = (t2 + t3) W^j, a3 = (t2 - t3) W^3j
-KRO_FFT_CLONES void Butterflies(std::size_t q, double* __restrict r0, double* __restrict i0,
-                                double* __restrict r1, double* __restrict i1, double* __restrict r2,
-                                double* __restrict i2, double* __restrict r3, double* __restrict i3,
-                                const double* __restrict w1r, const double* __restrict w1i,
-                                const double* __restrict w2r, const double* __restrict w2i,
-                                const double* __restrict w3r, const double* __restrict w3i) {
+template <std::size_t Q>
+inline void ButterflyColumns(std::size_t q, double* __restrict r0, double* __restrict i0,
+                             double* __restrict r1, double* __restrict i1, double* __restrict r2,
+                             double* __restrict i2, double* __restrict r3, double* __restrict i3,
+                             const double* __restrict w1r, const double* __restrict w1i,
+                             const double* __restrict w2r, const double* __restrict w2i,
+                             const double* __restrict w3r, const double* __restrict w3i) {
+    if constexpr (Q != 0) q = Q;
     for (std::size_t j = 0; j < q; ++j) {
         const double t0r = r0[j] + r2[j], t0i = i0[j] + i2[j];
         const double t2r = r0[j] - r2[j], t2i = i0[j] - i2[j];
@@ -55,6 +58,31 @@ KRO_FFT_CLONES void Butterflies(std::size_t q, double* __restrict r0, double* __
         r3[j] = cr * w3r[j] - ci * w3i[j];
         i3[j] = cr * w3i[j] + ci * w3r[j];
     }
+}
+
+// The columns of one block; the small steps get loops of a known length,
+// which the compiler unrolls into whole vectors (a runtime q of 4 would leave
+// an eight-lane loop nothing but its scalar tail).
+KRO_FFT_CLONES void Butterflies(std::size_t q, double* r, double* m, const FftPlan::Step& s) {
+    const double *w1r = s.w1r.data(), *w1i = s.w1i.data(), *w2r = s.w2r.data(), *w2i = s.w2i.data(),
+                 *w3r = s.w3r.data(), *w3i = s.w3i.data();
+#define KRO_FFT_COLUMNS(Q)                                                                      \
+    ButterflyColumns<Q>(q, r, m, r + q, m + q, r + 2 * q, m + 2 * q, r + 3 * q, m + 3 * q, w1r, \
+                        w1i, w2r, w2i, w3r, w3i)
+    switch (q) {
+        case 2:
+            KRO_FFT_COLUMNS(2);
+            break;
+        case 4:
+            KRO_FFT_COLUMNS(4);
+            break;
+        case 8:
+            KRO_FFT_COLUMNS(8);
+            break;
+        default:
+            KRO_FFT_COLUMNS(0);
+    }
+#undef KRO_FFT_COLUMNS
 }
 
 // The same with W^2j and W^3j formed from W^j.
@@ -128,27 +156,43 @@ void RunStep(const FftPlan::Step& s, std::size_t len, double* re, double* im) {
             ButterfliesW1(q, r, m, r + q, m + q, r + 2 * q, m + 2 * q, r + 3 * q, m + 3 * q,
                           s.w1r.data(), s.w1i.data());
         else
-            Butterflies(q, r, m, r + q, m + q, r + 2 * q, m + 2 * q, r + 3 * q, m + 3 * q,
-                        s.w1r.data(), s.w1i.data(), s.w2r.data(), s.w2i.data(), s.w3r.data(),
-                        s.w3i.data());
+            Butterflies(q, r, m, s);
     }
 }
 
-void BitReverse(std::size_t n, double* re, double* im) {
-    std::size_t j = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i < j) {
-            std::swap(re[i], re[j]);
-            std::swap(im[i], im[j]);
-        }
-        // j + 1 in bit-reversed counting.
-        std::size_t bit = n >> 1;
-        while (bit != 0 && (j & bit) != 0) {
-            j ^= bit;
-            bit >>= 1;
-        }
-        j |= bit;
+constexpr std::size_t kMaxTileBits = 5;
+
+void ReverseTiles(const FftPlan& plan, double* x) {
+    const std::size_t t = std::size_t{1} << plan.tileBits;
+    const std::size_t mids = plan.midReverse.size();
+    const std::size_t stride = mids * t;  // from row a to row a + 1
+    const std::uint32_t* rev = plan.lowReverse.data();
+    double bufA[(1 << kMaxTileBits) * (1 << kMaxTileBits)];
+    double bufB[(1 << kMaxTileBits) * (1 << kMaxTileBits)];
+    for (std::size_t m = 0; m < mids; ++m) {
+        const std::size_t r = plan.midReverse[m];
+        if (r < m) continue;
+        double* tm = x + m * t;
+        double* tr = x + r * t;
+        for (std::size_t a = 0; a < t; ++a)
+            for (std::size_t b = 0; b < t; ++b) bufA[a * t + b] = tm[a * stride + b];
+        if (r != m)
+            for (std::size_t a = 0; a < t; ++a)
+                for (std::size_t b = 0; b < t; ++b) bufB[a * t + b] = tr[a * stride + b];
+        const double* fromR = r != m ? bufB : bufA;
+        for (std::size_t a = 0; a < t; ++a)
+            for (std::size_t b = 0; b < t; ++b) tm[a * stride + b] = fromR[rev[b] * t + rev[a]];
+        if (r != m)
+            for (std::size_t a = 0; a < t; ++a)
+                for (std::size_t b = 0; b < t; ++b) tr[a * stride + b] = bufA[rev[b] * t + rev[a]];
     }
+}
+
+std::uint32_t ReverseBits(std::size_t v, std::size_t bits) {
+    std::uint32_t r = 0;
+    for (std::size_t i = 0; i < bits; ++i, v >>= 1)
+        r = (r << 1) | static_cast<std::uint32_t>(v & 1);
+    return r;
 }
 
 }  // namespace
@@ -187,6 +231,16 @@ FftPlan MakeFftPlan(std::size_t n) {
         len /= 4;
     }
     plan.radix2Last = len == 2;
+    std::size_t bits = 0;
+    while ((std::size_t{1} << bits) < n) ++bits;
+    plan.tileBits = std::min(kMaxTileBits, bits / 2);
+    const std::size_t midBits = bits - 2 * plan.tileBits;
+    plan.midReverse.resize(std::size_t{1} << midBits);
+    for (std::size_t m = 0; m < plan.midReverse.size(); ++m)
+        plan.midReverse[m] = ReverseBits(m, midBits);
+    plan.lowReverse.resize(std::size_t{1} << plan.tileBits);
+    for (std::size_t a = 0; a < plan.lowReverse.size(); ++a)
+        plan.lowReverse[a] = ReverseBits(a, plan.tileBits);
     return plan;
 }
 
@@ -204,7 +258,8 @@ void ForwardFft(const FftPlan& plan, double* re, double* im) {
             RunStep(plan.steps[s], block, re + b, im + b);
         if (plan.radix2Last) TwoPoint(block, re + b, im + b);
     }
-    BitReverse(n, re, im);
+    ReverseTiles(plan, re);
+    ReverseTiles(plan, im);
 }
 
 }  // namespace kro::fourier_detail

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace kro::fourier_detail {
@@ -21,6 +22,15 @@ struct FftPlan {
     std::size_t n = 0;
     std::vector<Step> steps;  // largest blocks first, q >= 1
     bool radix2Last = false;  // an odd power of two ends with a radix-2 step
+    // Putting the bit-reversed result in order, tile by tile: an index is
+    // (a, m, b) with a and b of tileBits bits each; its reverse is
+    // (rev b, rev m, rev a). The 2^tileBits rows of contiguous samples of the
+    // tiles m and rev m are exchanged through a buffer, instead of one
+    // scattered exchange per sample (which waits on the cache and the page
+    // table more than all the steps take).
+    std::size_t tileBits = 0;
+    std::vector<std::uint32_t> midReverse;  // rev m for every middle m
+    std::vector<std::uint32_t> lowReverse;  // rev a for a < 2^tileBits
 };
 
 FftPlan MakeFftPlan(std::size_t n);
