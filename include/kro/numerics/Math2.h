@@ -3,6 +3,7 @@
 //   Math2Pca.h   covariance and correlation matrices, Jacobi eigenvectors and
 //                principal components
 //   Math2Fit.h   TCurveFit: regressions from running sums, cubic splines
+//   Math2Smooth.h  Savitzky-Golay smoothing and derivative, Gaussian kernels
 #pragma once
 
 #include "kro/numerics/Statis.h"
@@ -23,3 +24,4 @@ using kro::Statis::CalcFishQ;
 
 #include "kro/numerics/Math2Fit.h"
 #include "kro/numerics/Math2Pca.h"
+#include "kro/numerics/Math2Smooth.h"
