@@ -104,11 +104,14 @@ void TCTab::WriteToMDLCTabFile(kro::platform::TLineSink& out) const {
     for (std::int32_t i = 1; i <= nAtoms_; ++i) {
         const CTElem& a = atom(i);
         std::string line;
+        bool shifted = false;
         for (std::int32_t k = 1; k <= 3; ++k) {
             // A number too wide for its 10 columns shifts the layout; a
-            // blank before it keeps the line readable field by field.
+            // blank before it, and before every later number that fills its
+            // columns, keeps the line readable field by field.
             const std::string field = Str(static_cast<long double>(a.Coords[k] / scale), 10, 4);
-            if (field.size() > 10) line += ' ';
+            shifted = shifted || field.size() > 10;
+            if (shifted && field.front() != ' ') line += ' ';
             line += field;
         }
         // No element: "*", since a blank field would not read back.

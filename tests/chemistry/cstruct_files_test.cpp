@@ -122,6 +122,15 @@ TEST(CTabFiles, KeptCoordinatesAreWrittenUnscaled) {
     ASSERT_TRUE(back.ReadFromMDLCTabFile(wide)) << back.ReadError().Reason;
     EXPECT_EQ(back.GetCoords(2, 1), -123456789.0f);
     EXPECT_EQ(back.GetCoords(2, 2), t.GetCoords(2, 2));
+    // So does a number that fills its ten columns after such a one.
+    t.SetCoords(2, 1, 820000.0f);
+    t.SetCoords(2, 2, 20000.0f);
+    text.clear();
+    t.WriteToMDLCTabFile(out);
+    TStringLineSource full(text);
+    ASSERT_TRUE(back.ReadFromMDLCTabFile(full)) << back.ReadError().Reason;
+    EXPECT_EQ(back.GetCoords(2, 1), 820000.0f);
+    EXPECT_EQ(back.GetCoords(2, 2), 20000.0f);
 }
 
 TEST(CTabFiles, EthanolComesBackRescaledToWholeNumbers) {
