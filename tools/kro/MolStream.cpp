@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "Command.h"
+#include "kro/runtime/CaseFold.h"
 #include "kro/runtime/LineSource.h"
 
 namespace kro_tool {
@@ -41,10 +42,7 @@ bool MolFormatOfFile(const std::string& path, MolFormat& f) {
     const auto dot = path.find_last_of('.');
     const auto slash = path.find_last_of('/');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-    std::string ext = path.substr(dot + 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) {
-        return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    });
+    const std::string ext = kro::platform::AsciiLowerCase(path.substr(dot + 1));
     if (ext == "mol")
         f = MolFormat::Mol;
     else if (ext == "sdf" || ext == "sd")
