@@ -150,6 +150,34 @@ void TCurveFit::CalcLogFit(double& d, double& k, double& quality) const {
     quality = Quality(d * yLnX_ + k * s_[sYLnX], yLnX_, y2LnX_, n);
 }
 
+namespace {
+
+// CalcLinFit of the transformed pairs that exist: ln y on x (exp) or on
+// ln x (power).
+std::int32_t LinearInLogs(const TCurveFit& fit, bool logX, double& a, double& b, double& quality) {
+    a = b = quality = 0;
+    TCurveFit t;
+    for (std::int32_t i = 1; i <= fit.GetNrOfPairs(); ++i) {
+        const double x = fit.GetDataX(i), y = fit.GetDataY(i);
+        if (y > 0 && (!logX || x > 0)) t.EnterStatValue(logX ? std::log(x) : x, std::log(y));
+    }
+    if (t.GetNrOfPairs() < 2) return t.GetNrOfPairs();
+    double d = 0;
+    t.CalcLinFit(b, d, quality);
+    a = std::exp(d);
+    return t.GetNrOfPairs();
+}
+
+}  // namespace
+
+std::int32_t TCurveFit::CalcExpFit(double& a, double& b, double& quality) const {
+    return LinearInLogs(*this, false, a, b, quality);
+}
+
+std::int32_t TCurveFit::CalcPowerFit(double& a, double& b, double& quality) const {
+    return LinearInLogs(*this, true, a, b, quality);
+}
+
 bool TCurveFit::CalcPolyFit(std::int32_t order, std::vector<double>& coefficients,
                             double& quality) const {
     if (order < 0 || order > kMaxPolyOrder || order >= n_) return false;

@@ -197,3 +197,33 @@ TEST(Math2Fit, PairsAreKeptInEntryOrderAndGrowBeyondTheFirstBlock) {
     EXPECT_EQ(fit.GetDataX(1), 0);
     EXPECT_EQ(fit.GetMeanX(), 0);
 }
+
+// The exponential and power laws are straight lines in logarithms, over the
+// pairs whose logarithms exist.
+TEST(Math2Fit, ExpAndPowerFitsAreLinesInLogs) {
+    TCurveFit fit;
+    for (double x : {0.5, 1.0, 2.0, 3.5}) fit.EnterStatValue(x, 1.5 * std::exp(-0.4 * x));
+    fit.EnterStatValue(2.5, 0.0);  // no ln y
+    double a, b, q;
+    EXPECT_EQ(fit.CalcExpFit(a, b, q), 4);
+    EXPECT_NEAR(a, 1.5, 1e-14);
+    EXPECT_NEAR(b, -0.4, 1e-14);
+    EXPECT_NEAR(q, 1, 1e-14);
+    TCurveFit power;
+    for (double x : {0.5, 1.0, 2.0, 3.5}) power.EnterStatValue(x, 2 * std::pow(x, 1.7));
+    power.EnterStatValue(-1, 3);  // no ln x
+    power.EnterStatValue(0, 0);
+    EXPECT_EQ(power.CalcPowerFit(a, b, q), 4);
+    EXPECT_NEAR(a, 2, 1e-14);
+    EXPECT_NEAR(b, 1.7, 1e-14);
+    EXPECT_EQ(power.GetLogFitPairs(), 4);
+    EXPECT_EQ(power.GetGaussFitPairs(), 5);
+    EXPECT_EQ(power.GetGuardedXPairs(), 1);
+    EXPECT_EQ(power.GetGuardedYPairs(), 1);
+    TCurveFit one;
+    one.EnterStatValue(1, 1);
+    one.EnterStatValue(2, -1);
+    EXPECT_EQ(one.CalcExpFit(a, b, q), 1);
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(q, 0);
+}

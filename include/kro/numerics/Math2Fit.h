@@ -84,6 +84,22 @@ public:
     void CalcHyperbolFit(double& d, double& k, double& quality) const;
     // y = d + k ln x over the pairs with x > 0 (at least 2).
     void CalcLogFit(double& d, double& k, double& quality) const;
+    // y = a e^(b x): CalcLinFit of ln y on x over the pairs with y > 0, and
+    // y = a x^b: CalcLinFit of ln y on ln x over the pairs with x > 0 and
+    // y > 0; the quality is that of ln y. Both go through the stored pairs
+    // once and return the count that took part (all outputs 0 below 2).
+    std::int32_t CalcExpFit(double& a, double& b, double& quality) const;
+    std::int32_t CalcPowerFit(double& a, double& b, double& quality) const;
+
+    // The pairs each fit takes where that is not all of them: CalcLogFit
+    // those with x > 0, CalcGaussFit those with y > 0; and the pairs whose
+    // reciprocal is guarded (|x|, respectively |y|, <= 1E-30), while which
+    // CalcHyperbolFit, respectively CalcReciLinFit, reports zeros.
+    std::int32_t GetLogFitPairs() const { return nLnX_; }
+    std::int32_t GetGaussFitPairs() const { return nLnY_; }
+    std::int32_t GetGuardedXPairs() const { return guardedX_; }
+    std::int32_t GetGuardedYPairs() const { return guardedY_; }
+
     // y = sum c_j x^j, j = 0..order. False, with the coefficients untouched,
     // when order > 8, order >= n or the normal matrix cannot be inverted;
     // otherwise the coefficients are resized to order + 1 and the result is
