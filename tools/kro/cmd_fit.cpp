@@ -172,8 +172,13 @@ int Run(const Args& args) {
         std::vector<double> coef;
         if (!fit.CalcPolyFit(static_cast<std::int32_t>(order), coef, q))
             throw DataError(name + ": the normal equations are singular (too few distinct x)");
-        for (std::size_t j = 0; j < coef.size(); ++j)
-            out.emplace_back("c" + std::to_string(j), coef[j]);
+        for (std::size_t j = 0; j < coef.size(); ++j) {
+            // Appended, not "c" + string: GCC 12 warns falsely about the
+            // latter at -O2 (-Wrestrict).
+            std::string label = "c";
+            label += std::to_string(j);
+            out.emplace_back(label, coef[j]);
+        }
     }
     out.emplace_back("quality", q);
     out.emplace_back("n", used);
