@@ -146,7 +146,11 @@ void TFastFourier::Transform() {
     if (window_ != fwRectangle) {
         Plan& plan = EnsurePlan();
         if (plan.factors.empty() || plan.window != window_) {
-            plan.factors = WindowFactors(window_, n_);
+            try {
+                plan.factors = WindowFactors(window_, n_);
+            } catch (const std::bad_alloc&) {
+                NoMemory();
+            }
             plan.window = window_;
         }
         const double* f = plan.factors.data();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "kro/numerics/Fourier.h"
 #include "kro/numerics/Math1.h"
 #include "kro/numerics/Matrix.h"
 #include "kro/numerics/Vector.h"
@@ -332,4 +333,42 @@ TEST(RandGenMemory, FailedTablesAreReportedAndChangeNothing) {
         }
     });
     EXPECT_GE(n, 1);
+}
+
+// The transform's block, its tables and its window factors: a failure raises
+// "not enough memory on heap" and leaves the samples as they were.
+TEST(FourierMemory, FailedBlocksAndTablesAreReportedAndChangeNothing) {
+    using kro::Fourier::EVemCompError;
+    using kro::Fourier::TFastFourier;
+    const int failures = FailEachAllocation([](int k) {
+        TFastFourier f;
+        f.SetNumData(8);
+        f.SetRealVal(3, 7);
+        f.SetWgtWin(kro::Fourier::fwHamming);
+        bool failed = false;
+        {
+            FailingAllocation fail(k);
+            try {
+                f.SetNumData(16);
+                f.SetRealVal(3, 7);
+                f.Transform();
+            } catch (const EVemCompError& e) {
+                EXPECT_STREQ(e.what(), "not enough memory on heap");
+                failed = true;
+            }
+        }
+        if (failed) {
+            EXPECT_EQ(f.GetRealVal(3), 7);
+            EXPECT_EQ(f.GetImagVal(3), 0);
+        }
+        // Whatever failed, the next attempt with memory works.
+        f.Clear();
+        f.SetRealVal(3, 7);
+        f.Transform();
+        f.InverseTransform();
+        EXPECT_NEAR(f.GetRealVal(3),
+                    7 * kro::Fourier::WindowFactors(kro::Fourier::fwHamming, f.SpectrumSize())[2],
+                    1e-12);
+    });
+    EXPECT_GE(failures, 3);
 }
