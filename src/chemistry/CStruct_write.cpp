@@ -1,6 +1,7 @@
 // Writing molfiles, connection table blocks, SD records, the clear-text
 // block and the MolConnX input.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <vector>
 
@@ -103,14 +104,17 @@ void TCTab::WriteToMDLCTabFile(kro::platform::TLineSink& out) const {
     std::vector<std::pair<std::int32_t, std::int32_t>> charges, isotopes;
     for (std::int32_t i = 1; i <= nAtoms_; ++i) {
         const CTElem& a = atom(i);
-        std::string line;
+        // A number too wide for its 10 columns shifts the layout, and the
+        // line is then read field by field: every number gets a blank
+        // before it, also one that exactly fills its columns.
+        std::array<std::string, 3> fields;
         bool shifted = false;
-        for (std::int32_t k = 1; k <= 3; ++k) {
-            // A number too wide for its 10 columns shifts the layout; a
-            // blank before it, and before every later number that fills its
-            // columns, keeps the line readable field by field.
-            const std::string field = Str(static_cast<long double>(a.Coords[k] / scale), 10, 4);
-            shifted = shifted || field.size() > 10;
+        for (std::size_t k = 0; k < 3; ++k) {
+            fields[k] = Str(static_cast<long double>(a.Coords[k + 1] / scale), 10, 4);
+            shifted = shifted || fields[k].size() > 10;
+        }
+        std::string line;
+        for (const std::string& field : fields) {
             if (shifted && field.front() != ' ') line += ' ';
             line += field;
         }

@@ -122,15 +122,16 @@ TEST(CTabFiles, KeptCoordinatesAreWrittenUnscaled) {
     ASSERT_TRUE(back.ReadFromMDLCTabFile(wide)) << back.ReadError().Reason;
     EXPECT_EQ(back.GetCoords(2, 1), -123456789.0f);
     EXPECT_EQ(back.GetCoords(2, 2), t.GetCoords(2, 2));
-    // So does a number that fills its ten columns after such a one.
-    t.SetCoords(2, 1, 820000.0f);
-    t.SetCoords(2, 2, 20000.0f);
-    text.clear();
-    t.WriteToMDLCTabFile(out);
-    TStringLineSource full(text);
-    ASSERT_TRUE(back.ReadFromMDLCTabFile(full)) << back.ReadError().Reason;
-    EXPECT_EQ(back.GetCoords(2, 1), 820000.0f);
-    EXPECT_EQ(back.GetCoords(2, 2), 20000.0f);
+    // So do numbers that fill their ten columns before or after such a one.
+    const float rows[][3] = {{820000.0f, 20000.0f, 0}, {1.5f, 77707.0f, 7.7e23f}};
+    for (const auto& r : rows) {
+        for (int k = 1; k <= 3; ++k) t.SetCoords(2, k, r[k - 1]);
+        text.clear();
+        t.WriteToMDLCTabFile(out);
+        TStringLineSource full(text);
+        ASSERT_TRUE(back.ReadFromMDLCTabFile(full)) << back.ReadError().Reason;
+        for (int k = 1; k <= 3; ++k) EXPECT_EQ(back.GetCoords(2, k), r[k - 1]) << k;
+    }
 }
 
 TEST(CTabFiles, EthanolComesBackRescaledToWholeNumbers) {
