@@ -4,6 +4,8 @@
 //                principal components
 //   Math2Fit.h   TCurveFit: regressions from running sums, cubic splines
 //   Math2Smooth.h  Savitzky-Golay smoothing and derivative, Gaussian kernels
+//   Math2Cluster.h singular value decomposition and least squares, nearest
+//                neighbours, cluster centres and hierarchical clustering
 #pragma once
 
 #include "kro/numerics/Statis.h"
@@ -22,6 +24,7 @@ using kro::Statis::CalcFishQ;
 
 }  // namespace kro::Math2
 
+#include "kro/numerics/Math2Cluster.h"
 #include "kro/numerics/Math2Fit.h"
 #include "kro/numerics/Math2Pca.h"
 #include "kro/numerics/Math2Smooth.h"
