@@ -64,4 +64,44 @@ bool SingValEquSolve(const kro::Matrix::TMatrix* U, const kro::Matrix::TMatrix* 
 bool MultiLinReg(kro::Matrix::TMatrix* A, const kro::Vector::TVector* B, kro::Vector::TVector* X,
                  kro::Vector::TVector* StdDev);
 
+// ---- nearest neighbours and centres -----------------------------------------
+
+// The longest neighbour list the searches keep.
+inline constexpr std::int32_t kMaxNeighbors = 50;
+
+// For every object i of the rows first..last (each clamped into the data and
+// the two ordered), the mean Euclidean distance (over all columns) to its K
+// nearest objects among those rows, itself included at distance 0, goes to
+// MeanDist(i) (through SetVal: positions beyond MeanDist are dropped). K is
+// clamped into 1..50 and to the number of rows, so K = 1 gives 0 for every
+// object. The K distances are summed in ascending order. A distance that is
+// not a number is never listed. Nothing happens for a missing argument.
+void MeanDistanceKNN(const kro::Matrix::TMatrix* Data, std::int32_t K, std::int32_t first,
+                     std::int32_t last, kro::Vector::TVector* MeanDist);
+
+// The K objects of the rows first..last (clamped and ordered) nearest to
+// Target, by the Euclidean distance over Data's columns (Target elements
+// beyond its count read as 0): Result(1, k) receives the row number and
+// Result(2, k) the distance of the k-th nearest, for k = 1..K, through
+// SetVal (Result is not resized). Of two rows at the same distance the later
+// one comes first. K is limited to 50 and to the number of rows; K <= 0
+// writes nothing, as does a missing argument.
+void FindNearestNeighbors(std::int32_t K, const kro::Matrix::TMatrix* Data, std::int32_t first,
+                          std::int32_t last, const kro::Vector::TVector* Target,
+                          kro::Matrix::TMatrix* Result);
+
+// Reduces the objects of the rows first..last (clamped and ordered) to k
+// centres: while more than k remain, the pair with the smallest squared
+// Euclidean distance (the first in row order on ties) is replaced by its
+// weighted centroid, and the last remaining object moves into the freed
+// place; Math1::ProcStat advances (and MathFeedBackProc is called) once per
+// merge. k is clamped into 1..the number of rows. The work runs on a copy:
+// Data is never changed. Centers(c, r) receives column c of centre r for
+// r = 1..k and every column of Centers (columns beyond the data give 0),
+// through SetVal. MeanDist receives the mean over the centres of the
+// Euclidean distance to the nearest other centre (0 for one centre). Nothing
+// happens when Data is missing; Centers may be null.
+void FindCenters(const kro::Matrix::TMatrix* Data, std::int32_t first, std::int32_t last,
+                 std::int32_t k, kro::Matrix::TMatrix* Centers, double& MeanDist);
+
 }  // namespace kro::Math2
