@@ -8,7 +8,8 @@
 //   - UU encoding of a line   UUEncodeStr, UUDecodeStr
 //   - scrambling              InitScramble, Scramble, DeScramble
 //
-// The unit's regular expression matcher TGrep is in StringLGrep.h.
+// The unit's regular expression matcher TGrep is in StringLGrep.h, the
+// extraction script ExtractFromStream in StringLExtract.h.
 //
 // Strings are Windows-1252 byte strings. Every routine takes its inputs by
 // value and returns a new string; none raises. Character positions are
