@@ -77,6 +77,25 @@ file(READ ${WORK}/back.sdf back)
 if(NOT back MATCHES "    1.2990    0.7500    0.0000 C   0  0  0\n")
   message(FATAL_ERROR "coordinates not kept: '${back}'")
 endif()
+# Records split as the readers read them: "$$$$" with blanks before it ends
+# an SD record, a clear-text record may start with blanks before its "/".
+file(WRITE ${WORK}/blanks.sdf "${ethanol}  $$$$\n${label}$$$$  \n")
+run(0 "${header}${row_ethanol}2\t[13C]methoxide\t13C H3 O\t32\t31.034\t32.02174\t0\t3\t1\t-1\n" "^$"
+    info blanks.sdf)
+file(READ ${WORK}/two.ctab ctab)
+string(REPLACE "/CONTAB" "   /CONTAB" indented "${ctab}")
+file(WRITE ${WORK}/indented.ctab "${indented}")
+run(0 "${header}${row_ethanol}2\t[13C]methoxide\t13C H3 O\t32\t31.034\t32.02174\t0\t3\t1\t-1\n" "^$"
+    info indented.ctab)
+# A new output file gets the permissions of a file created directly.
+execute_process(COMMAND sh -c "touch direct && stat -c %a direct two.ctab" WORKING_DIRECTORY ${WORK}
+                OUTPUT_VARIABLE modes)
+string(REPLACE "\n" ";" modes "${modes}")
+list(GET modes 0 direct_mode)
+list(GET modes 1 ctab_mode)
+if(NOT direct_mode STREQUAL ctab_mode)
+  message(FATAL_ERROR "two.ctab has mode ${ctab_mode}, a file created directly ${direct_mode}")
+endif()
 run(0 "" "^$" convert one.mol one.mcx)
 file(READ ${WORK}/one.mcx mcx)
 string(REPEAT " " 53 pad)  # the name is padded to 60 characters

@@ -93,6 +93,15 @@ bool MolRecordReader::readLine(std::string& line) {
     }
 }
 
+namespace {
+// A clear-text record begins at its "/" keyword, blanks before it allowed,
+// as the readers take it.
+bool StartsRecord(const std::string& line) {
+    const auto at = line.find_first_not_of(" \t");
+    return at != std::string::npos && line[at] == '/';
+}
+}  // namespace
+
 bool MolRecordReader::Next(MolRecord& record) {
     record = MolRecord{};
     if (done_) return false;
@@ -118,8 +127,11 @@ bool MolRecordReader::Next(MolRecord& record) {
                 }
                 if (record.firstLine == 0) record.firstLine = line_;
                 add(line);
+                // As the reader: "$$$$" with blanks around it ends a record.
+                const auto begin = line.find_first_not_of(" \t");
                 const auto end = line.find_last_not_of(" \t");
-                if (end != std::string::npos && line.compare(0, end + 1, "$$$$") == 0) break;
+                if (begin != std::string::npos && line.compare(begin, end + 1 - begin, "$$$$") == 0)
+                    break;
             }
             if (blank && done_) return false;  // trailing blank lines
             break;
@@ -137,7 +149,7 @@ bool MolRecordReader::Next(MolRecord& record) {
                         done_ = true;
                         return false;
                     }
-                } while (line.empty() || line[0] != '/');
+                } while (!StartsRecord(line));
                 record.firstLine = line_;
                 add(line);
             }
@@ -146,7 +158,7 @@ bool MolRecordReader::Next(MolRecord& record) {
                     done_ = true;
                     break;
                 }
-                if (!line.empty() && line[0] == '/') {
+                if (StartsRecord(line)) {
                     held_ = line;
                     haveHeld_ = true;
                     break;

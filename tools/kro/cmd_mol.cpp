@@ -12,6 +12,7 @@
 
 #include "Command.h"
 #include "MolStream.h"
+#include "TempOutput.h"
 #include "kro/chemistry/CStruct.h"
 #include "kro/chemistry/cform.h"
 
@@ -165,35 +166,6 @@ int info(const kro_tool::Args& args) {
     return bad ? 1 : 0;
 }
 
-// A temporary file beside the output, renamed over it at the end.
-class TempOutput {
-public:
-    explicit TempOutput(const std::string& path) : path_(path) {
-        std::string pattern = path + ".kro-XXXXXX";
-        const int fd = ::mkstemp(pattern.data());
-        if (fd < 0)
-            throw std::runtime_error(path + ": cannot create (" + std::strerror(errno) + ")");
-        ::close(fd);
-        temp_ = pattern;
-        out_.open(temp_, std::ios::binary | std::ios::trunc);
-    }
-    ~TempOutput() {
-        if (!temp_.empty()) std::remove(temp_.c_str());
-    }
-    std::ostream& stream() { return out_; }
-    void commit() {
-        out_.close();
-        if (!out_) throw std::runtime_error(path_ + ": write error");
-        if (std::rename(temp_.c_str(), path_.c_str()) != 0)
-            throw std::runtime_error(path_ + ": cannot write (" + std::strerror(errno) + ")");
-        temp_.clear();
-    }
-
-private:
-    std::string path_, temp_;
-    std::ofstream out_;
-};
-
 MolResult converted(const MolRecord& record, MolFormat from, MolFormat to,
                     const std::string& file) {
     MolResult r;
@@ -233,7 +205,7 @@ int convert(const kro_tool::Args& args) {
     Input in;
     openInput(in, inPath);
     kro_tool::MolRecordReader reader(*in.stream, from);
-    TempOutput out(outPath);
+    kro_tool::TempOutput out(outPath, "mol convert");
     bool bad = false;
     int written = 0;
     kro_tool::ForEachMolRecord(
@@ -245,10 +217,10 @@ int convert(const kro_tool::Args& args) {
             if (to == MolFormat::Mol && ++written > 1)
                 throw std::runtime_error(outPath + ": a molfile holds one record, but " + in.name +
                                          " has more (convert to sdf)");
-            out.stream() << r.out;
+            out.Write(r.out);
         });
     if (in.stream->bad()) throw std::runtime_error(in.name + ": read error");
-    out.commit();
+    out.Commit();
     return bad ? 1 : 0;
 }
 

@@ -332,7 +332,10 @@ public:
     // search ran out of steps.
     std::int32_t FindSSSR(RingListType& list) const;
     // Writes the attribute bits of every atom from FindSSSR and the bonds;
-    // returns FindSSSR's result.
+    // returns FindSSSR's result. A ring atom collects the bits of every ring
+    // it is in (an atom of a five- and a six-membered ring keeps atRing5 and
+    // atRing6, and atMultiRing), rather than taking the last ring's code, so
+    // each bit keeps its meaning.
     std::int32_t CalcAttributes();
 
     // --- fragments -----------------------------------------------------
