@@ -40,31 +40,34 @@ inline double Median(std::vector<double> v) {
 //   ratio_lo, ratio_hi  the lowest and highest round
 //   load                the load average at the end of the run
 // A line with the same figures goes to standard error, so a run's output
-// can be quoted as it stands.
-template <typename Kro, typename Peer>
+// can be quoted as it stands. resetKro() and resetPeer() run untimed before
+// each side, for work that changes its own input (an in-place transform).
+template <typename Kro, typename Peer, typename ResetKro, typename ResetPeer>
 void SideBySide(benchmark::State& state, const char* name, const std::string& peerName, Kro&& kro,
-                Peer&& peer) {
+                Peer&& peer, ResetKro&& resetKro, ResetPeer&& resetPeer) {
     std::vector<double> k, p, r;
     const double loadBefore = LoadAverage();
     bool kroFirst = true;
     for (auto _ : state) {
         double tk, tp;
+        const auto timeKro = [&] {
+            resetKro();
+            const double t0 = ThreadCpuSeconds();
+            kro();
+            return ThreadCpuSeconds() - t0;
+        };
+        const auto timePeer = [&] {
+            resetPeer();
+            const double t0 = ThreadCpuSeconds();
+            peer();
+            return ThreadCpuSeconds() - t0;
+        };
         if (kroFirst) {
-            const double t0 = ThreadCpuSeconds();
-            kro();
-            const double t1 = ThreadCpuSeconds();
-            peer();
-            const double t2 = ThreadCpuSeconds();
-            tk = t1 - t0;
-            tp = t2 - t1;
+            tk = timeKro();
+            tp = timePeer();
         } else {
-            const double t0 = ThreadCpuSeconds();
-            peer();
-            const double t1 = ThreadCpuSeconds();
-            kro();
-            const double t2 = ThreadCpuSeconds();
-            tp = t1 - t0;
-            tk = t2 - t1;
+            tp = timePeer();
+            tk = timeKro();
         }
         kroFirst = !kroFirst;
         k.push_back(tk);
@@ -85,6 +88,13 @@ void SideBySide(benchmark::State& state, const char* name, const std::string& pe
                  name, peerName.c_str(), ratio, r.size(), state.counters["ratio_lo"].value,
                  state.counters["ratio_hi"].value, Median(k) * 1000, peerName.c_str(),
                  Median(p) * 1000, load, load >= 1 ? " (machine busy: not evidence)" : "");
+}
+
+template <typename Kro, typename Peer>
+void SideBySide(benchmark::State& state, const char* name, const std::string& peerName, Kro&& kro,
+                Peer&& peer) {
+    SideBySide(
+        state, name, peerName, kro, peer, [] {}, [] {});
 }
 
 }  // namespace kro_bench

@@ -2,8 +2,8 @@
 // 2^16 complex samples in one run. FFTW transforms in place with the same
 // sign (+i, FFTW_BACKWARD) through a plan made with FFTW_MEASURE outside the
 // timing; only the execution is timed. Every round starts from the same
-// samples on both sides (the copy is timed on both sides alike), since
-// repeated unscaled transforms would grow without bound. Above 1 kro is
+// samples on both sides (copied in untimed), since repeated unscaled
+// transforms would grow without bound. Above 1 kro is
 // faster; the goals are fftw/kro >= 0.5 and textbook/kro >= 5.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
@@ -93,16 +93,18 @@ void BM_DoFFT_vs_FFTW(benchmark::State& state) {
     kro_bench::SideBySide(
         state, "DoFFT 2^16", "fftw",
         [&] {
-            std::copy(in.re.begin(), in.re.end(), fft.RealData());
-            std::copy(in.im.begin(), in.im.end(), fft.ImagData());
             fft.DoFFT(1);
             benchmark::DoNotOptimize(fft.RealData()[kN / 3]);
         },
         [&] {
-            std::copy(in.interleaved.begin(), in.interleaved.end(), &buf[0][0]);
             fftw_execute(plan);
             benchmark::DoNotOptimize(buf[kN / 3][0]);
-        });
+        },
+        [&] {
+            std::copy(in.re.begin(), in.re.end(), fft.RealData());
+            std::copy(in.im.begin(), in.im.end(), fft.ImagData());
+        },
+        [&] { std::copy(in.interleaved.begin(), in.interleaved.end(), &buf[0][0]); });
     // The same transform on both sides: the largest difference of a line.
     double worst = 0;
     for (int k = 0; k < kN; ++k)
@@ -122,16 +124,18 @@ void BM_DoFFT_vs_Textbook(benchmark::State& state) {
     kro_bench::SideBySide(
         state, "DoFFT 2^16", "textbook",
         [&] {
-            std::copy(in.re.begin(), in.re.end(), fft.RealData());
-            std::copy(in.im.begin(), in.im.end(), fft.ImagData());
             fft.DoFFT(1);
             benchmark::DoNotOptimize(fft.RealData()[kN / 3]);
         },
         [&] {
-            std::copy(in.interleaved.begin(), in.interleaved.end(), data.begin());
             TextbookFft(data.data(), kN, 1);
             benchmark::DoNotOptimize(data[kN / 3]);
-        });
+        },
+        [&] {
+            std::copy(in.re.begin(), in.re.end(), fft.RealData());
+            std::copy(in.im.begin(), in.im.end(), fft.ImagData());
+        },
+        [&] { std::copy(in.interleaved.begin(), in.interleaved.end(), data.begin()); });
 }
 
 }  // namespace

@@ -97,8 +97,9 @@ void DeriveInterior(const double* x, std::size_t n, std::size_t m, double* out) 
         const double* xi = x + i0;
         const double* low = xi - hw;
         for (std::size_t j = 0; j < len; ++j) acc[j] = static_cast<double>(-hw) * low[j];
+        // The centre's weight is 0, but 0 times an infinite or NaN sample is
+        // NaN: the term stays so such a sample is not hidden.
         for (std::ptrdiff_t k = -hw + 1; k <= hw; ++k) {
-            if (k == 0) continue;
             const double w = static_cast<double>(k);
             const double* xk = xi + k;
             for (std::size_t j = 0; j < len; ++j) acc[j] += w * xk[j];

@@ -239,3 +239,14 @@ TEST(Math2Smooth, SumsInTheDocumentedOrder) {
         }
     }
 }
+
+// The derivative's centre weight is 0, yet an infinite or NaN sample in the
+// centre must show in the result rather than be skipped.
+TEST(Math2Smooth, DerivativeDoesNotHideANonFiniteCentre) {
+    for (double bad : {INFINITY, NAN}) {
+        const auto src = Vec({1, 2, 3, 4, bad, 6, 7, 8, 9});
+        TVector d(9);
+        M::FirstDeriv(src.get(), 1, 9, &d, 5);
+        EXPECT_TRUE(std::isnan(d.GetVal(5))) << bad;
+    }
+}

@@ -8,6 +8,12 @@
 // 1e-12 times the sum of the magnitudes that make it) counts as 0. The
 // coefficients are then 0, and the quality is 1 when the response itself is
 // constant (its centred sum of squares counts as 0), else 0.
+//
+// Running sums keep the rounding of every pair ever entered: removing a pair
+// far larger than the others (x^17 of x = 1e3 is 1e51) leaves the sums of the
+// remaining pairs with only the digits that survived next to it, and a pair
+// whose powers overflow leaves them infinite or NaN for good. Call Init and enter
+// the remaining pairs again after removing such a pair.
 #pragma once
 
 #include <array>
