@@ -197,3 +197,6 @@ private:
 };
 
 }  // namespace kro::Matrix
+
+// The integer matrix of the unit has a header of its own.
+#include "kro/numerics/IntMatrix.h"
