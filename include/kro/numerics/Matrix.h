@@ -198,5 +198,7 @@ private:
 
 }  // namespace kro::Matrix
 
-// The integer matrix of the unit has a header of its own.
+// The integer and the three-dimensional matrices of the unit have headers of
+// their own.
 #include "kro/numerics/IntMatrix.h"
+#include "kro/numerics/Mat3D.h"
