@@ -275,8 +275,11 @@ Outcome TCTabReader::readBlock(TCTab& t, Record& r) {
                         r.Fault(std::string(tag) + "unreadable entries");
                     } else if (at < 1 || at > t.nAtoms_) {
                         r.Fault(tag + outside("atom", at, 1, t.nAtoms_));
-                    } else if (chg && (value < -15 || value > 15)) {
-                        r.Fault(tag + outside("charge", value, -15, 15));
+                    } else if (chg && (value < -128 || value > 127)) {
+                        // Other programs stop at -15..15; the table holds
+                        // any signed byte and writes it here, so that is
+                        // what reads back.
+                        r.Fault(tag + outside("charge", value, -128, 127));
                     } else if (iso && (value < 1 || value > 255)) {
                         r.Fault(tag + outside("isotope mass", value, 1, 255));
                     } else if (chg) {

@@ -18,7 +18,10 @@ TCTab Sample() {
         t.SetCoords(i, 1, static_cast<float>(i) * 1.25f);
         t.SetCoords(i, 2, -static_cast<float>(i * i) / 4);
     }
-    t.SetCharge(7, -4);  // beyond the molfile's charge codes: only in M  CHG
+    // Beyond the molfile's charge codes: only in M  CHG, also the charges
+    // beyond the -15..15 other programs write there.
+    t.SetCharge(7, -4);
+    t.SetCharge(2, 100);
     return t;
 }
 
@@ -67,7 +70,7 @@ TEST(CTabFiles, MolfileRoundTrip) {
     EXPECT_EQ(lines[4 + 5], "    0.0075   -0.0090    0.0000 C   1  0  0");
     EXPECT_EQ(lines[4 + 7], "    0.0100   -0.0160    0.0000 H   1  0  0");
     EXPECT_EQ(lines[12], "  1  2  1");
-    EXPECT_EQ(lines[19], "M  CHG  3   4   1   5  -1   7  -4");
+    EXPECT_EQ(lines[19], "M  CHG  4   2 100   4   1   5  -1   7  -4");
     EXPECT_EQ(lines[20], "M  ISO  2   6  13   8   2");
     EXPECT_EQ(lines[21], "M  END");
 

@@ -440,7 +440,9 @@ public:
     void WriteToMDLCTabFile(kro::platform::TLineSink& out) const;
     void WriteToMDLCTabFile(kro::platform::TTextFile& f) const;
     // An SD record: the molfile, the CAS number, the properties of `props`
-    // (when given) and the other data items, then "$$$$".
+    // (when given) and the other data items, then "$$$$". A molecule named
+    // "$$$$" is written as it stands; programs that split SD files at such
+    // lines (kro mol among them) take its name line for the end of a record.
     void WriteToMDLSDFile(kro::platform::TLineSink& out, const TPropRec* props,
                           const std::string& initials, const std::string& program,
                           std::int32_t registry, const std::string& comment) const;
