@@ -114,6 +114,17 @@ TEST(Math2FitDegenerate, GaussWithoutCurvatureHasNoPeak) {
     EXPECT_EQ(amplitude, 0);
     EXPECT_EQ(centre, 0);
     EXPECT_NEAR(quality, 1, 1e-12);
+
+    // Two distinct x make no parabola at all: no peak and quality 0, even
+    // though the line through ln y fits perfectly.
+    TCurveFit two;
+    Enter(two, {{1, 1}, {1, 1}, {2, std::exp(1.0)}});
+    amplitude = centre = quality = width = 1;
+    two.CalcGaussFit(amplitude, centre, quality, width);
+    EXPECT_EQ(width, -1.7E308);
+    EXPECT_EQ(amplitude, 0);
+    EXPECT_EQ(centre, 0);
+    EXPECT_EQ(quality, 0);
 }
 
 // A pair with x = 0 (or y = 0) has no reciprocal: while it is entered the

@@ -147,8 +147,8 @@ int Run(const Args& args) {
         NeedPairs(n, 2, model);
         const bool reci = model == "reci";
         if ((reci ? fit.GetGuardedYPairs() : fit.GetGuardedXPairs()) > 0)
-            throw DataError(model + ": a pair has " + (reci ? "y" : "x") +
-                            " = 0, which has no reciprocal");
+            throw DataError(model + ": a pair has |" + (reci ? "y" : "x") +
+                            "| <= 1E-30, which has no reciprocal");
         if (reci)
             fit.CalcReciLinFit(a, b, q);
         else
