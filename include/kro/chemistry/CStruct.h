@@ -2,9 +2,9 @@
 // fragments) of at most 63 atoms with up to 10 bonds each, and offers
 // editing, hydrogen counting, the molecular formula and weights, ring
 // perception with ring/chain attributes, functional-group counts, geometry,
-// comparison and the CAS registry number, and reads and writes its files:
-// the MDL molfile, connection table block and SD file, the clear-text
-// "/CONTAB" and "/CTABG" blocks, and the MolConnX input file.
+// comparison, the CAS registry number and substructure search, and reads
+// and writes its files: the MDL molfile, connection table block and SD file,
+// the clear-text "/CONTAB" and "/CTABG" blocks, and the MolConnX input file.
 //
 // Nothing here raises. Indices are 1-based: atoms 1..atom count, connection
 // slots 1..10, coordinates 1..3. Getters answer 0 outside the table, setters
@@ -154,6 +154,29 @@ enum FrgType : std::uint8_t {
     NO,
     NNH2
 };
+
+// Comparison modes published with the substructure search (skeleton only,
+// atom types, bond types, both). The search itself takes only a flag for
+// bond comparison.
+enum SSSMode : std::uint8_t { smSkeleton, smAtoms, smBonds, smAtomAndBonds };
+
+// A list of atom indices: Atoms[1..Count].
+struct AtListType {
+    std::int32_t Count = 0;
+    TOneBased<std::int32_t, MaxAtoms> Atoms;
+};
+
+// The marks of a substructure search, one per molecule atom (1..63): the
+// query atom mapped onto it, 0 for an atom outside the match.
+using TSubStrucMarks = TOneBased<std::uint8_t, MaxAtoms>;
+
+// How a bounded substructure search ended.
+enum TSubStrucResult : std::uint8_t { ssNotFound, ssFound, ssStopped };
+
+// Candidate atoms a substructure search may try before it gives up. Matching
+// is exponential in the worst case (dense graphs of equal atoms); molecules
+// met in practice need a few hundred steps at most.
+inline constexpr std::int64_t DefaultSubStrucSteps = 1000000;
 
 // The text of a fragment code: the centre's element, then bond and element
 // of each neighbour ("C1O1C1C"); empty for a negative code.
@@ -345,6 +368,43 @@ public:
     // bonds. -1 for an element outside the code table, -2 for more than 4
     // neighbours.
     std::int32_t FragmentCode(std::int32_t atom, std::int32_t& conn) const;
+
+    // --- substructure search ------------------------------------------
+    // Whether `query` occurs in this table: a map of every query atom onto
+    // a distinct atom of this table keeping the element, the attribute bits
+    // the query atom has (CalcAttributes on both asks ring atoms to match
+    // ring atoms), at most as many bonds as the molecule atom has, and every
+    // query bond (with compareBonds also its type, as written: the Kekule
+    // form of a ring counts). Every fragment of the query must map. Charges
+    // and isotopes are not compared. `marks` is cleared and receives, for
+    // each molecule atom of the match, the query atom mapped onto it; the
+    // same mapping on every run. An empty query is not found. False also
+    // when the search stops after DefaultSubStrucSteps steps: ask
+    // SearchSubStrucLimited to tell a stop from a miss.
+    bool SearchSubStruc(const TCTab& query, TSubStrucMarks& marks, bool compareBonds) const;
+    // The same search, after at most maxSteps candidate atoms tried:
+    // ssFound, ssNotFound, or ssStopped (marks all 0) when the bound was hit
+    // first.
+    TSubStrucResult SearchSubStrucLimited(const TCTab& query, TSubStrucMarks& marks,
+                                          bool compareBonds,
+                                          std::int64_t maxSteps = DefaultSubStrucSteps) const;
+    // True when the query has no more atoms than this table and, for every
+    // atomic number, no more atoms of it.
+    bool SumForContained(const TCTab& query) const;
+    // Atoms picked by element, bond count and bond types into `list` (in
+    // index order), returning their number. atomicNumber > 0 keeps that
+    // element, < 0 drops element -atomicNumber, 0 keeps all; bondCount
+    // likewise for the number of bonds. Each non-zero entry of bondTypes
+    // needs a bond of that type of its own (two entries 2 need two double
+    // bonds), or the atom is dropped.
+    std::int32_t MatchAtomTemplate(std::int32_t atomicNumber, std::int32_t bondCount,
+                                   const std::array<std::uint8_t, MaxConn>& bondTypes,
+                                   AtListType& list) const;
+    // Deletes atoms of one bond until none is left, leaving the rings and
+    // the bridges between them; a single atom left over goes too.
+    void StripfromChains();
+    // The first atom from `start` on with exactly one bond; 0 when none.
+    std::int32_t FindNextEndAtom(std::int32_t start) const;
 
     // --- geometry ------------------------------------------------------
     void CalcMolCenter(double& x, double& y, double& z) const;
