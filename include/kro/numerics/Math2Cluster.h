@@ -21,6 +21,15 @@ class TIntMatrix;
 
 namespace kro::Math2 {
 
+// The linkage rules of AgglomClustering.
+enum TClusterMethod : std::uint8_t {
+    cmSingleLink,    // min(d_ik, d_jk)
+    cmCompleteLink,  // max(d_ik, d_jk)
+    cmWard,          // ((n_k + n_i) d_ik + (n_k + n_j) d_jk - n_k d_ij) / (n_i + n_j + n_k)
+    cmAvgLink,       // (d_ik + d_jk) / 2, unweighted by size (WPGMA)
+    cmFlexLink       // alpha (d_ik + d_jk) + (1 - 2 alpha) d_ij
+};
+
 // ---- singular value decomposition and least squares --------------------------
 
 // A = U diag(W) V^T by Householder bidiagonalisation and implicitly shifted
@@ -103,5 +112,34 @@ void FindNearestNeighbors(std::int32_t K, const kro::Matrix::TMatrix* Data, std:
 // happens when Data is missing; Centers may be null.
 void FindCenters(const kro::Matrix::TMatrix* Data, std::int32_t first, std::int32_t last,
                  std::int32_t k, kro::Matrix::TMatrix* Centers, double& MeanDist);
+
+// ---- hierarchical clustering ------------------------------------------------
+
+// Agglomerative clustering of the n rows of Data. Distances are those of
+// Data.CalcDistMat(mode), except that dmJaccard uses 1 - Tanimoto similarity
+// (two all-zero rows at 0). Each of the n - 1 steps merges the pair of live
+// clusters i < j with the smallest distance (ties to the smallest i, then j;
+// a cluster lives in the row of its highest-numbered object) and replaces the
+// distances to the merged cluster by the method's Lance-Williams update,
+// rounded as written. Step s fills Tree(1, s) and Tree(2, s) with the two
+// cluster numbers (objects are 1..n, the cluster of step s is n + s, which
+// goes to Tree(3, s)), MergeDist(s) with the distance, and advances
+// Math1::ProcStat (calling MathFeedBackProc). Position(c), for objects and
+// clusters 1..2n - 1, is the place of an object in the leaf order of the
+// dendrogram and the mean of its two members' positions for a cluster, so
+// (Position, MergeDist) are the dendrogram's coordinates. The leaf order
+// lists the leaves of the last merge's Tree(1) member, then its Tree(2)
+// member; every other cluster lists its Tree(2) member's leaves first.
+// flexibility (cmFlexLink only) is clamped into 0.5..1 (NaN is 0.5). Tree
+// becomes dense 3 x (n - 1), MergeDist n - 1 and Position 2n - 1 elements;
+// each fires Changed when it has been written.
+// The result is 0; with every argument untouched -3 when memory runs out, -4
+// for a missing argument or fewer than two rows, -5 when a distance is not
+// finite. The work takes O(n^2) memory; it runs in O(n^2) time for the usual
+// data (rows whose nearest partner was merged away are searched again).
+std::int32_t AgglomClustering(const kro::Matrix::TMatrix* Data, kro::Matrix::TDistMode mode,
+                              TClusterMethod method, double flexibility,
+                              kro::Matrix::TIntMatrix* Tree, kro::Vector::TVector* MergeDist,
+                              kro::Vector::TVector* Position);
 
 }  // namespace kro::Math2
