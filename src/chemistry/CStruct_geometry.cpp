@@ -94,14 +94,20 @@ void TCTab::RotateWithPCA() {
     }
     // Math2 keeps the results of a decomposition process-wide: decomposing
     // and reading them must not interleave with another table's rotation.
+    // The lock is not held for Changed, whose handlers may rotate a table.
     static std::mutex eigenResults;
-    std::lock_guard<std::mutex> lock(eigenResults);
-    if (!kro::Math2::CalcPrincComp(&data, 1, 3, 1, nAtoms_, 1)) return;
+    double axes[3][3];
+    {
+        std::lock_guard<std::mutex> lock(eigenResults);
+        if (!kro::Math2::CalcPrincComp(&data, 1, 3, 1, nAtoms_, 1)) return;
+        for (std::int32_t k = 1; k <= 3; ++k)
+            for (std::int32_t j = 1; j <= 3; ++j)
+                axes[k - 1][j - 1] = kro::Math2::GetEigenResult(k, j);
+    }
     for (std::int32_t i = 1; i <= nAtoms_; ++i)
         for (std::int32_t k = 1; k <= 3; ++k) {
             double sum = 0.0;
-            for (std::int32_t j = 1; j <= 3; ++j)
-                sum += kro::Math2::GetEigenResult(k, j) * data.GetVal(j, i);
+            for (std::int32_t j = 1; j <= 3; ++j) sum += axes[k - 1][j - 1] * data.GetVal(j, i);
             atom(i).Coords[k] = static_cast<float>(std::round(sum));
         }
     Changed();

@@ -88,22 +88,35 @@ bool TokenCursor::WholeLine(std::string& line) {
 bool TokenCursor::FindKeyword(std::string_view word) {
     for (;;) {
         if (!load()) return false;
-        const std::size_t slash = line_.find('/', column_);
-        if (slash == std::string::npos) {
-            haveLine_ = false;
-            continue;
+        const std::size_t end = ClearTextKeywordEnd(line_, column_, word);
+        if (end != std::string_view::npos) {
+            column_ = end;
+            return true;
         }
-        std::size_t end = slash + 1;
-        while (end < line_.size() && end - slash - 1 < 8) {
-            if (line_[end++] == ' ') break;
-        }
-        const std::string_view keyword = std::string_view(line_).substr(slash + 1, end - slash - 1);
-        column_ = end;
-        if (keyword.find(word) != std::string_view::npos) return true;
+        haveLine_ = false;
     }
 }
 
 }  // namespace cstruct_detail
+
+bool IsSDRecordEnd(std::string_view line) {
+    return cstruct_detail::Trim(line) == "$$$$";
+}
+
+std::size_t ClearTextKeywordEnd(std::string_view line, std::size_t from, std::string_view word) {
+    while (from < line.size()) {
+        const std::size_t slash = line.find('/', from);
+        if (slash == std::string_view::npos) break;
+        std::size_t end = slash + 1;
+        while (end < line.size() && end - slash - 1 < 8) {
+            if (line[end++] == ' ') break;
+        }
+        if (line.substr(slash + 1, end - slash - 1).find(word) != std::string_view::npos)
+            return end;
+        from = end;
+    }
+    return std::string_view::npos;
+}
 
 bool TCTabReader::finish(TCTab& tab, TCTab& t, const Record& r, Outcome outcome) {
     tab.readError_ = r.Faulty() ? r.Error() : TReadError{};

@@ -24,7 +24,7 @@ bool endsAtomsAndBonds(std::string_view line) {
 }
 
 bool isRecordEnd(std::string_view line) {
-    return Trim(line) == "$$$$";
+    return IsSDRecordEnd(line);
 }
 
 // A data item header: ">" and the key in angle brackets.

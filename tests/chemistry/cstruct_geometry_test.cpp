@@ -81,6 +81,13 @@ TEST(CTabGeometry, RotateWithPCALaysTheDrawingOnItsMainAxis) {
     one.RotateWithPCA();  // too few atoms for a decomposition: unchanged
     EXPECT_EQ(one.GetCoords(1, 1), 1.5f);
     EXPECT_EQ(one.GetCoords(1, 3), 3.5f);
+
+    // A handler of the change may rotate another table (a linked view).
+    TCTab view = Mol("C C", "1-2");
+    Place(view, 2, 3, 4, 0);
+    t.OnChange = [&view](kro::platform::TObject*) { view.RotateWithPCA(); };
+    t.RotateWithPCA();
+    EXPECT_EQ(std::fabs(view.GetCoords(2, 1) - view.GetCoords(1, 1)), 5.0f);
 }
 
 }  // namespace

@@ -87,6 +87,27 @@ string(REPLACE "/CONTAB" "   /CONTAB" indented "${ctab}")
 file(WRITE ${WORK}/indented.ctab "${indented}")
 run(0 "${header}${row_ethanol}2\t[13C]methoxide\t13C H3 O\t32\t31.034\t32.02174\t0\t3\t1\t-1\n" "^$"
     info indented.ctab)
+# A "/" in a name line, or text before the keyword, changes nothing: the
+# record is what the reader reads, not what a line starts with.
+string(REPEAT "A" 70 seventy)
+string(REPLACE "ethanol\n" "/slash-first\n" slashed "${ethanol}")
+string(REPLACE "ethanol\n" "${seventy}/after70\n" late "${ethanol}")
+file(WRITE ${WORK}/names.sdf "${ethanol}$$$$\n${slashed}$$$$\n${late}$$$$\n")
+run(0 "" "^$" convert names.sdf names.ctab)
+run(0 "*" "^$" info names.ctab)
+execute_process(COMMAND ${KRO} mol info names.ctab OUTPUT_VARIABLE out WORKING_DIRECTORY ${WORK})
+if(NOT out MATCHES "\n2\t/slash-first\t" OR NOT out MATCHES "\n3\t${seventy}/after70\t")
+  message(FATAL_ERROR "names.ctab: '${out}'")
+endif()
+string(REPLACE "/CONTAB" "x /CONTAB" junk "${ctab}")
+file(WRITE ${WORK}/junk.ctab "${junk}")
+run(0 "${header}${row_ethanol}2\t[13C]methoxide\t13C H3 O\t32\t31.034\t32.02174\t0\t3\t1\t-1\n" "^$"
+    info junk.ctab)
+# A control character after "$$$$" (a form feed) still ends the record.
+string(ASCII 12 ff)
+file(WRITE ${WORK}/ff.sdf "${ethanol}$$$$${ff}\n${label}$$$$\n")
+run(0 "${header}${row_ethanol}2\t[13C]methoxide\t13C H3 O\t32\t31.034\t32.02174\t0\t3\t1\t-1\n" "^$"
+    info ff.sdf)
 # A new output file gets the permissions of a file created directly.
 execute_process(COMMAND sh -c "touch direct && stat -c %a direct two.ctab" WORKING_DIRECTORY ${WORK}
                 OUTPUT_VARIABLE modes)

@@ -94,12 +94,42 @@ bool MolRecordReader::readLine(std::string& line) {
 }
 
 namespace {
-// A clear-text record begins at its "/" keyword, blanks before it allowed,
-// as the readers take it.
-bool StartsRecord(const std::string& line) {
-    const auto at = line.find_first_not_of(" \t");
-    return at != std::string::npos && line[at] == '/';
-}
+
+// The input as the readers see it, for finding where a clear-text record
+// ends: the library's own reader runs over it, and the lines it moves past
+// make the record. A line it only looked at belongs to the next record.
+class CapturingSource final : public kro::platform::TLineSource {
+public:
+    CapturingSource(const std::function<bool(std::string&)>& read, std::string& held,
+                    bool& haveHeld, std::string_view word,
+                    const std::function<void(const std::string&)>& take)
+        : read_(read), held_(held), haveHeld_(haveHeld), word_(word), take_(take) {}
+    bool Peek(std::string_view& line) override {
+        if (!haveHeld_) haveHeld_ = read_(held_);
+        line = haveHeld_ ? std::string_view(held_) : std::string_view();
+        return haveHeld_;
+    }
+    void Next() override {
+        std::string_view line;
+        if (!Peek(line)) return;
+        keyword_ =
+            keyword_ || kro::CStruct::ClearTextKeywordEnd(line, 0, word_) != std::string_view::npos;
+        take_(held_);
+        haveHeld_ = false;
+        ++linesRead_;
+    }
+    // A line moved past held the keyword: the lines make a record.
+    bool SawKeyword() const { return keyword_; }
+
+private:
+    const std::function<bool(std::string&)>& read_;
+    std::string& held_;
+    bool& haveHeld_;
+    std::string_view word_;
+    const std::function<void(const std::string&)>& take_;
+    bool keyword_ = false;
+};
+
 }  // namespace
 
 bool MolRecordReader::Next(MolRecord& record) {
@@ -127,45 +157,42 @@ bool MolRecordReader::Next(MolRecord& record) {
                 }
                 if (record.firstLine == 0) record.firstLine = line_;
                 add(line);
-                // As the reader: "$$$$" with blanks around it ends a record.
-                const auto begin = line.find_first_not_of(" \t");
-                const auto end = line.find_last_not_of(" \t");
-                if (begin != std::string::npos && line.compare(begin, end + 1 - begin, "$$$$") == 0)
-                    break;
+                if (kro::CStruct::IsSDRecordEnd(line)) break;
             }
             if (blank && done_) return false;  // trailing blank lines
             break;
         case MolFormat::Ctab:
         case MolFormat::Ctabg:
-        case MolFormat::MolConnX:
-            if (haveHeld_) {
-                record.firstLine = line_;
-                add(held_);
-                haveHeld_ = false;
-            } else {
-                // Lines before the first record are no record.
-                do {
-                    if (!readLine(line)) {
-                        done_ = true;
-                        return false;
-                    }
-                } while (!StartsRecord(line));
-                record.firstLine = line_;
-                add(line);
+        case MolFormat::MolConnX: {
+            // Where a clear-text record ends depends on its counts and on
+            // free-format atom fields: only the reader knows, so it reads
+            // the record here once (the worker reads the lines again).
+            // Lines it moved past without finding a keyword make no record.
+            const bool compact = format_ == MolFormat::Ctabg;
+            const std::function<bool(std::string&)> read = [this](std::string& l) {
+                return readLine(l);
+            };
+            const std::function<void(const std::string&)> take = [&](const std::string& l) {
+                add(l);
+            };
+            const std::int64_t before = line_ - (haveHeld_ ? 1 : 0);
+            CapturingSource source(read, held_, haveHeld_, compact ? "CTABG" : "CONTAB", take);
+            kro::CStruct::TCTab scratch;
+            if (compact)
+                scratch.ReadFromClearTextFileCTABG(source);
+            else
+                scratch.ReadFromClearTextFile(source);
+            if (!haveHeld_) {
+                std::string_view rest;
+                if (!source.Peek(rest)) done_ = true;
             }
-            for (;;) {
-                if (!readLine(line)) {
-                    done_ = true;
-                    break;
-                }
-                if (StartsRecord(line)) {
-                    held_ = line;
-                    haveHeld_ = true;
-                    break;
-                }
-                add(line);
+            if (!source.SawKeyword()) {
+                done_ = true;  // the reader found no keyword before the end
+                return false;
             }
+            record.firstLine = before + 1;
             break;
+        }
         case MolFormat::Mol:
             // One record: the whole input.
             while (readLine(line)) {

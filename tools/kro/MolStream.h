@@ -32,10 +32,12 @@ struct MolRecord {
     bool tooLong = false;  // passed over: longer than the record limit
 };
 
-// Splits an input into records: SD records end with "$$$$", clear-text
-// records start at a line beginning with "/", a molfile is one record.
-// Lines may end in CR LF, LF or CR. Only blank lines (or, for clear text,
-// lines before the first record) make no record.
+// Splits an input into records as the library's readers read them in
+// sequence: SD records end with a "$$$$" line, a clear-text record is what
+// the reader moves past while reading one (it is read here once to find its
+// end), a molfile is one record. Lines may end in CR LF, LF or CR. Only
+// blank lines (or, for clear text, lines without a keyword before the end)
+// make no record.
 class MolRecordReader {
 public:
     MolRecordReader(std::istream& in, MolFormat format) : in_(in), format_(format) {}
@@ -55,7 +57,7 @@ private:
     std::size_t pos_ = 0, len_ = 0;
     bool pendingCR_ = false;  // the last line ended in CR; skip an LF that follows
     std::int64_t line_ = 0, records_ = 0;
-    std::string held_;  // a clear-text record's first line, read with the previous record
+    std::string held_;  // a line the clear-text reader looked at but left to the next record
     bool haveHeld_ = false;
     bool done_ = false;
 };

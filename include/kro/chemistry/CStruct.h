@@ -94,6 +94,15 @@ void ClearCTElem(CTElem& rec);
 
 enum CoordUnitType : std::uint8_t { cuUnknown, cuPixel, cuNanoM, cuPicoM, cuAngstrom };
 
+// The record boundaries the readers see, for programs that split files into
+// records before reading them: a line that ends an SD record ("$$$$" with
+// blanks or control characters around it), and where in `line`, searching
+// from column `from`, a clear-text keyword containing `word` ("CONTAB",
+// "CTABG") ends: a "/" and the characters after it up to and including a
+// blank, at most 8. npos when the rest of the line holds none.
+bool IsSDRecordEnd(std::string_view line);
+std::size_t ClearTextKeywordEnd(std::string_view line, std::size_t from, std::string_view word);
+
 // A ring: its atoms in the order the ring is walked. Two rings are equal
 // when their lengths and atoms 1..Length are.
 struct RingType {
