@@ -247,6 +247,26 @@ void TItemList::Clear() {
     ++revision_;
 }
 
+void TItemList::Swap(TItemList& o) noexcept {
+    using std::swap;
+    swap(id_, o.id_);
+    swap(first_, o.first_);
+    swap(last_, o.last_);
+    swap(firstUndrawn_, o.firstUndrawn_);
+    swap(counts_, o.counts_);
+    swap(size_, o.size_);
+    swap(blocks_, o.blocks_);
+    swap(blockSpans_, o.blockSpans_);
+    swap(blockUsed_, o.blockUsed_);
+    swap(blockSize_, o.blockSize_);
+    swap(reserved_, o.reserved_);
+    swap(freeList_, o.freeList_);
+    swap(ordered_, o.ordered_);
+    // Both lists changed for whoever drew either of them.
+    ++revision_;
+    ++o.revision_;
+}
+
 std::size_t TItemList::BytesReserved() const {
     return reserved_ * sizeof(TDrawCan) + blocks_.capacity() * sizeof(blocks_[0]) +
            blockSpans_.capacity() * sizeof(blockSpans_[0]);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kro/chart/DUrezaPaint.h"
+#include "kro/chart_model/DUrezaItemFile.h"
 #include "kro/chart_model/DUrezaItems.h"
 #include "kro/chart_model/DUrezaScales.h"
 #include "kro/chart_model/DUrezaScaling.h"
@@ -112,6 +113,20 @@ public:
     void FindMinMax(double XLo, double YLo, double XHi, double YHi, double& MinX, double& MinY,
                     double& MaxX, double& MaxY) const;
     void ClearGraf();
+
+    // ---- Item files (DUreza_files.cpp).
+    // Writes the items as 80-byte records through a temporary file renamed
+    // over FileName, so a failed save keeps the old file. False on failure.
+    bool SaveLinkedList(const std::string& FileName) const;
+    // Reads the file into a list of its own first; only a file that could be
+    // read replaces (Append false) or extends the chart's list, so a wrong
+    // name or a failing disk changes nothing. Bad records and a partial last
+    // record are skipped; Report (when given) tells what was read and
+    // skipped. False when the file could not be read. Repaints.
+    bool LoadLinkedList(const std::string& FileName, bool Append,
+                        TItemFileReport* Report = nullptr);
+    // The readable dump of the list; false when the file cannot be written.
+    bool SaveLinkedListASC(const std::string& FileName) const;
 
     // The list this chart shows (its own, or its owner's while sharing).
     TItemList& List() { return share_.List(); }

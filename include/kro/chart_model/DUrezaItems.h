@@ -225,6 +225,10 @@ public:
     std::int32_t RemoveByClass(std::uint8_t cls);
     // Frees every item; the list is the tail record alone.
     void Clear();
+    // Exchanges the whole contents (items, counters, id) with other: a
+    // list read elsewhere replaces this one in one step, and pointers to
+    // items stay valid, now into the other list.
+    void Swap(TItemList& other) noexcept;
 
     // Counts the changes to items already in the list (edits, removals,
     // clearing; appends do not count), so that a picture drawn from the
