@@ -1,8 +1,12 @@
 #include "MolStream.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
+#include <filesystem>
+#include <iostream>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -230,6 +234,49 @@ bool ReadMolRecord(const MolRecord& record, MolFormat format, kro::CStruct::TCTa
     // Clear text carries no unit: its coordinates are taken as they stand.
     if (ok) table.SetCoordUnit(kro::CStruct::cuAngstrom);
     return ok;
+}
+
+MolFormat MolFormatOf(const std::string& given, const std::string& path, const char* option) {
+    if (!given.empty()) return ParseMolFormat(given);
+    MolFormat f;
+    if (path == "-") return MolFormat::Sdf;
+    if (!MolFormatOfFile(path, f))
+        throw UsageError("cannot tell the format of '" + path + "' from its name; give " + option +
+                         " (mol, sdf, ctab, ctabg, molconnx)");
+    return f;
+}
+
+void OpenMolInput(MolInput& in, const std::string& path) {
+    in.name = path;
+    if (path == "-") {
+        in.stream = &std::cin;
+        in.name = "standard input";
+        return;
+    }
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        throw std::runtime_error(path + ": cannot open (" + std::strerror(EISDIR) + ")");
+    in.file.open(path, std::ios::binary);
+    if (!in.file) throw std::runtime_error(path + ": cannot open (" + std::strerror(errno) + ")");
+    in.stream = &in.file;
+}
+
+bool ReadOrReport(const MolRecord& record, MolFormat format, const std::string& file,
+                  kro::CStruct::TCTab& t, MolResult& result) {
+    std::string reason;
+    std::int64_t line = record.firstLine;
+    if (record.tooLong) {
+        reason = "longer than 16 MiB";
+    } else if (!ReadMolRecord(record, format, t)) {
+        reason = t.ReadError().Reason;
+        line += std::max<std::int64_t>(t.ReadError().Line, 1) - 1;
+    } else {
+        return true;
+    }
+    result.bad = true;
+    result.err = "kro: " + file + ": record " + std::to_string(record.number) + " (line " +
+                 std::to_string(line) + "): " + reason + "; skipped\n";
+    return false;
 }
 
 int DefaultJobs() {

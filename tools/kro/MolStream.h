@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <istream>
 #include <string>
@@ -78,6 +79,28 @@ struct MolResult {
 void ForEachMolRecord(MolRecordReader& reader, int jobs,
                       const std::function<MolResult(const MolRecord&)>& work,
                       const std::function<void(const MolResult&)>& emit);
+
+// The format of an input: `given` (a --from value) when not empty, sdf for
+// standard input ("-"), else the file's extension; UsageError naming
+// `option` when none tells.
+MolFormat MolFormatOf(const std::string& given, const std::string& path, const char* option);
+
+// An open input: a file or standard input ("-").
+struct MolInput {
+    std::ifstream file;
+    std::istream* stream = nullptr;
+    std::string name;  // for messages: the path or "standard input"
+};
+// Opens a file or standard input; std::runtime_error when it cannot.
+void OpenMolInput(MolInput& in, const std::string& path);
+
+// Reads a record into `t`; when it cannot, `result` reports the record's
+// number, line and reason on standard error and the record is skipped.
+bool ReadOrReport(const MolRecord& record, MolFormat format, const std::string& file,
+                  kro::CStruct::TCTab& t, MolResult& result);
+
+// kro mol search (cmd_mol_search.cpp).
+int MolSearch(const std::vector<std::string>& args);
 
 // The jobs a --jobs value asks for: 0 or no value means every core.
 int DefaultJobs();

@@ -56,57 +56,6 @@ Options parseOptions(const kro_tool::Args& args) {
     return o;
 }
 
-MolFormat formatOf(const std::string& given, const std::string& path, const char* what) {
-    if (!given.empty()) return kro_tool::ParseMolFormat(given);
-    MolFormat f;
-    if (path == "-") return MolFormat::Sdf;
-    if (!kro_tool::MolFormatOfFile(path, f))
-        throw kro_tool::UsageError("cannot tell the format of '" + path + "' from its name; give " +
-                                   what + " (mol, sdf, ctab, ctabg, molconnx)");
-    return f;
-}
-
-// An open input: a file or standard input.
-struct Input {
-    std::ifstream file;
-    std::istream* stream = nullptr;
-    std::string name;
-};
-
-void openInput(Input& in, const std::string& path) {
-    in.name = path;
-    if (path == "-") {
-        in.stream = &std::cin;
-        in.name = "standard input";
-        return;
-    }
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        throw std::runtime_error(path + ": cannot open (" + std::strerror(EISDIR) + ")");
-    in.file.open(path, std::ios::binary);
-    if (!in.file) throw std::runtime_error(path + ": cannot open (" + std::strerror(errno) + ")");
-    in.stream = &in.file;
-}
-
-// The record read, or a result that reports why it is skipped.
-bool readRecord(const MolRecord& record, MolFormat format, const std::string& file, TCTab& t,
-                MolResult& result) {
-    std::string reason;
-    std::int64_t line = record.firstLine;
-    if (record.tooLong) {
-        reason = "longer than 16 MiB";
-    } else if (!kro_tool::ReadMolRecord(record, format, t)) {
-        reason = t.ReadError().Reason;
-        line += std::max<std::int64_t>(t.ReadError().Line, 1) - 1;
-    } else {
-        return true;
-    }
-    result.bad = true;
-    result.err = "kro: " + file + ": record " + std::to_string(record.number) + " (line " +
-                 std::to_string(line) + "): " + reason + "; skipped\n";
-    return false;
-}
-
 std::string fixed(double v, int decimals) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
@@ -116,7 +65,7 @@ std::string fixed(double v, int decimals) {
 MolResult infoLine(const MolRecord& record, MolFormat format, const std::string& file) {
     MolResult r;
     TCTab t;
-    if (!readRecord(record, format, file, t, r)) return r;
+    if (!kro_tool::ReadOrReport(record, format, file, t, r)) return r;
     std::string name = t.GetMolName();
     for (char& c : name)
         if (c == '\t' || c == '\r' || c == '\n') c = ' ';
@@ -145,11 +94,11 @@ int info(const kro_tool::Args& args) {
     if (o.files.size() != 1)
         throw kro_tool::UsageError("mol info needs one FILE (- for standard input)");
     if (!o.to.empty()) throw kro_tool::UsageError("--to belongs to mol convert");
-    const MolFormat format = formatOf(o.from, o.files[0], "--from");
+    const MolFormat format = kro_tool::MolFormatOf(o.from, o.files[0], "--from");
     if (format == MolFormat::MolConnX)
         throw kro_tool::UsageError("molconnx files are only written");
-    Input in;
-    openInput(in, o.files[0]);
+    kro_tool::MolInput in;
+    kro_tool::OpenMolInput(in, o.files[0]);
     kro_tool::MolRecordReader reader(*in.stream, format);
     std::cout
         << "record\tname\tformula\tnominal\tchemical\texact\trings\thydrogens\tfragments\tcharge\n";
@@ -170,7 +119,7 @@ MolResult converted(const MolRecord& record, MolFormat from, MolFormat to,
                     const std::string& file) {
     MolResult r;
     TCTab t;
-    if (!readRecord(record, from, file, t, r)) return r;
+    if (!kro_tool::ReadOrReport(record, from, file, t, r)) return r;
     kro::platform::TStringLineSink out(r.out);
     switch (to) {
         case MolFormat::Mol:
@@ -197,13 +146,13 @@ int convert(const kro_tool::Args& args) {
     if (o.files.size() != 2) throw kro_tool::UsageError("mol convert needs IN and OUT");
     const std::string& inPath = o.files[0];
     const std::string& outPath = o.files[1];
-    const MolFormat from = formatOf(o.from, inPath, "--from");
-    const MolFormat to = formatOf(o.to, outPath, "--to");
+    const MolFormat from = kro_tool::MolFormatOf(o.from, inPath, "--from");
+    const MolFormat to = kro_tool::MolFormatOf(o.to, outPath, "--to");
     if (from == MolFormat::MolConnX) throw kro_tool::UsageError("molconnx files are only written");
     if (to == MolFormat::Ctabg) throw kro_tool::UsageError("ctabg files are only read");
     if (outPath == "-") throw kro_tool::UsageError("OUT must be a file");
-    Input in;
-    openInput(in, inPath);
+    kro_tool::MolInput in;
+    kro_tool::OpenMolInput(in, inPath);
     kro_tool::MolRecordReader reader(*in.stream, from);
     kro_tool::TempOutput out(outPath, "mol convert");
     bool bad = false;
@@ -225,11 +174,12 @@ int convert(const kro_tool::Args& args) {
 }
 
 int run(const kro_tool::Args& args) {
-    if (args.empty()) throw kro_tool::UsageError("mol needs info or convert");
+    if (args.empty()) throw kro_tool::UsageError("mol needs info, convert or search");
     const kro_tool::Args rest(args.begin() + 1, args.end());
     if (args[0] == "info") return info(rest);
     if (args[0] == "convert") return convert(rest);
-    throw kro_tool::UsageError("unknown mol command '" + args[0] + "' (info, convert)");
+    if (args[0] == "search") return kro_tool::MolSearch(rest);
+    throw kro_tool::UsageError("unknown mol command '" + args[0] + "' (info, convert, search)");
 }
 
 const kro_tool::Registrar reg(
@@ -244,9 +194,20 @@ const kro_tool::Registrar reg(
      "  kro mol convert IN OUT [--from FMT] [--to FMT] [--jobs N]\n"
      "      writes the records of IN into OUT in another format, coordinates as\n"
      "      in IN. OUT appears only when the run ends. A molfile holds one record.\n"
+     "  kro mol search QUERY FILE [--bonds] [--rings] [--map] [--from FMT]\n"
+     "                 [--jobs N] [--max-steps N]\n"
+     "      prints RECORD<TAB>NAME for every record of FILE that holds the\n"
+     "      structure of QUERY (its first record; a molfile unless its extension\n"
+     "      says otherwise): every query atom on its own atom of the same element\n"
+     "      with every query bond. --bonds compares bond types as written\n"
+     "      (Kekule forms differ), --rings puts ring atoms of the query on ring\n"
+     "      atoms only and chain atoms on chain atoms, --map adds a column\n"
+     "      \"1:5 2:6 ...\" (query atom:molecule atom). A search that passes N\n"
+     "      candidate atoms (default 1000000) is reported like a bad record.\n"
+     "      Exit 0 after a complete run, hits or not; 2 for a bad QUERY.\n"
      "      Formats: mol, sdf, ctab (clear text), ctabg (read only), molconnx\n"
      "      (written only); by the extensions .mol .sdf .sd .ctab .ctabg .mcx.\n"
-     "      Both read files of any size record by record, on N threads (default:\n"
+     "      All three read files of any size record by record, on N threads (default:\n"
      "      every core) with the output of one thread. A record that cannot be\n"
      "      read is reported on stderr with its number, line and reason and\n"
      "      skipped; the run goes on and exits 1 at its end.\n",
