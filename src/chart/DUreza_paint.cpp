@@ -27,7 +27,7 @@ void TDUreza::HookSettings() {
 }
 
 bool TDUreza::IsPrinterCanvas(const TCanvas& c) const {
-    return !c.IsRaster() && &c == &platform::Printer().Canvas();
+    return !c.IsRaster() && (&c == &platform::Printer().Canvas() || &c == exportPrinter_);
 }
 
 void TDUreza::ReportPaintError(const std::string& message) {
@@ -341,6 +341,7 @@ void TDUreza::SetCaption(const std::string& V) {
 }
 
 void TDUreza::FontChanged() {
+    if (quietFont_) return;
     const bool wasInvalid = IsInvalid();
     platform::TGraphicControl::FontChanged();
     if (!wasInvalid && !(autoRedraw_ || IsDesigning())) CancelInvalidate();

@@ -20,6 +20,10 @@
 #include "kro/platform/Controls.h"
 #include "kro/platform/Graphics.h"
 
+namespace kro::platform {
+class TPrinter;
+}
+
 namespace kro::DUreza {
 
 using platform::TPenStyle;
@@ -44,6 +48,11 @@ enum MouseActMode : std::uint8_t {
 };
 
 class TDataArea;
+
+// FileName with its last extension replaced by Extension (appended when the
+// file part has none; a leading dot is no extension). Raises EFCreateError
+// when FileName has no file part.
+std::string ExportFileName(const std::string& FileName, const std::string& Extension);
 
 class TDUreza : public platform::TGraphicControl {
 public:
@@ -127,6 +136,37 @@ public:
                         TItemFileReport* Report = nullptr);
     // The readable dump of the list; false when the file cannot be written.
     bool SaveLinkedListASC(const std::string& FileName) const;
+
+    // ---- Exports (DUreza_export.cpp). Every export rebuilds the picture on
+    // its target; BlackWhite draws it black on white (the colours and the
+    // flag come back afterwards, also when the export fails). Cross-hairs
+    // are not exported.
+    void CopyToClipboard(bool BlackWhite);
+    // Saved as FileName with its last extension replaced by ".bmp"
+    // ("run.1" gives "run.bmp", "a.b/c" gives "a.b/c.bmp"); a name without a
+    // file part raises EFCreateError.
+    void CopyToBMP(const std::string& FileName, bool BlackWhite);
+    // Bitmap takes the chart's size and picture; nullptr does nothing.
+    void CopyToBitmap(platform::TBitmap* Bitmap, bool BlackWhite);
+    // A vector picture (SVG content) in a metafile frame of the chart's
+    // size, drawn at 90 % of the metafile's resolution, saved under the name
+    // rule of CopyToBMP with ".wmf".
+    void CopyToWMF(const std::string& FileName);
+    // A print job on the application's printer: the picture as a bitmap,
+    // or (HiRes) drawn at the printer's resolution, Scale times its screen
+    // size, centred horizontally half an inch from the top. A Scale that is
+    // not a positive number raises EPrinter before any job starts.
+    void PrintIt(double Scale, bool BlackWhite);
+    void PrintItHiRes(double Scale, bool BlackWhite);
+    // The same into the job the caller started, at printer pixel (X, Y);
+    // X and Y then advance by the printed size.
+    void CopyToOpenPrinter(std::int32_t& X, std::int32_t& Y, double Scale, bool BlackWhite);
+    void CopyToOpenPrinterHiRes(std::int32_t& X, std::int32_t& Y, double Scale, bool BlackWhite);
+    // By the extension of FileName, in any case: .bmp and .png a bitmap,
+    // .svg a vector picture 1:1 in a frame of the chart's size, .pdf one page
+    // of the chart's size drawn at printer resolution on a printer of its own.
+    // Other extensions raise EInvalidGraphic.
+    void CopyToFile(const std::string& FileName, bool BlackWhite);
 
     // The list this chart shows (its own, or its owner's while sharing).
     TItemList& List() { return share_.List(); }
@@ -408,6 +448,22 @@ private:
     std::array<FigType, 2> labelType_{ftNum, ftNum};
     MouseActMode mouseAction_ = maNone;
     std::array<TTickTable, 2> tick_;
+
+    // ======== Exports (DUreza_export.cpp) ========
+    class TExportLook;
+    void BuildPicture(platform::TBitmap& Face);
+    void DrawVector(platform::TCanvas& Canvas);
+    void PrintBitmapAt(platform::TCanvas& c, std::int32_t X0, std::int32_t Y0, double Scale,
+                       bool BlackWhite);
+    void PrintVectorAt(platform::TCanvas& c, std::int32_t OrgX, std::int32_t OrgY, double Scale,
+                       bool BlackWhite);
+    void AfterPrintJob(platform::TPrinter& Printer);
+    void CopyToOpenPrinterAt(std::int32_t& X, std::int32_t& Y, double Scale, bool BlackWhite,
+                             bool HiRes);
+    // A printer canvas other than the application's (a PDF export's own).
+    const platform::TCanvas* exportPrinter_ = nullptr;
+    // Set while an export changes the font colour: no repaint.
+    bool quietFont_ = false;
 
     // ======== Painting state (DUreza_paint*.cpp) ========
     void HookSettings();
