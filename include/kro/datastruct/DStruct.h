@@ -6,6 +6,7 @@
 //   - combinations      NextCombination
 //   - checksums         CRC-16 (XMODEM / CCITT-FALSE) and CRC-32 (zip)
 //   - run-length coding TRLEncoder
+//   - string array      TStringArray, in kro/datastruct/DStructStringArray.h
 #pragma once
 
 #include <cstddef>
