@@ -118,6 +118,32 @@ public:
     void SortCols(std::int32_t keyRow, bool ascending, std::int32_t lowColumn, std::int32_t lowRow,
                   std::int32_t highColumn, std::int32_t highRow);
 
+    // ---- files (see Matrix.h for the text file and the stream) ----
+    // Values are plain decimal integers in the text file and 32-bit
+    // little-endian integers in the stream. A sparse matrix stores its dense
+    // equivalent; loading into a sparse matrix gives false.
+    bool StoreOnFile(std::int32_t lowColumn, std::int32_t lowRow, std::int32_t highColumn,
+                     std::int32_t highRow, const std::string& fileName) const;
+    bool LoadFromFile(const std::string& fileName, bool adjustSize);
+    // Numbers as 32-bit little-endian integers. The first form creates a
+    // memory stream when the pointer holds none.
+    bool SaveToStream(std::unique_ptr<kro::platform::TStream>& stream, std::int32_t lowColumn,
+                      std::int32_t lowRow, std::int32_t highColumn, std::int32_t highRow) const;
+    bool SaveToStream(kro::platform::TStream* stream, std::int32_t lowColumn, std::int32_t lowRow,
+                      std::int32_t highColumn, std::int32_t highRow) const;
+    bool LoadFromStream(kro::platform::TStream* stream, bool adjustSize);
+    // The sparse text file: a header of the triplet count and the bounds,
+    // then "[column,row]=value" per triplet. A dense matrix writes the single
+    // line "this matrix is not a sparse matrix" and gives false; false also
+    // when the file cannot be written.
+    bool StoreSparseMat(const std::string& fileName) const;
+    // Reads a sparse text file into the matrix in its current mode (nothing is
+    // cleared first). True only when the count in the header matched the
+    // triplet lines and every line was good: "[column,row]=value" with
+    // positions of at least 1 and 32-bit integers, each stored (a dense
+    // matrix too small for a triplet makes the file bad).
+    bool LoadSparseMat(const std::string& fileName);
+
     kro::platform::TNotifyEvent OnChange;
     kro::Math1::TSortExchgEvent OnSortExchange;
 

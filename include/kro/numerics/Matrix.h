@@ -7,11 +7,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "kro/numerics/Math1.h"
 #include "kro/numerics/Vector.h"
 #include "kro/runtime/Exception.h"
+#include "kro/runtime/Streams.h"
 #include "kro/runtime/System.h"
 
 namespace kro::Matrix {
@@ -174,6 +177,37 @@ public:
     // pair i < j and then the diagonal, one Changed per write. Returns 0, or
     // -3 with D unchanged when memory runs out.
     std::int32_t CalcDistMat(TDistMode mode, TMatrix* D) const;
+
+    // ---- files ----
+    // The text file: a line "lowRow highRow", a line "lowColumn highColumn",
+    // then one line per row of the columns low..high, each value written by
+    // Math1::strf with the widths of FPrecis and followed by a blank; lines
+    // end with CR LF. Each bound is clamped into the matrix, then each pair
+    // ordered. False when the file cannot be created or written completely.
+    bool StoreOnFile(std::int32_t lowColumn, std::int32_t lowRow, std::int32_t highColumn,
+                     std::int32_t highRow, const std::string& fileName) const;
+    // Reads a text file: the four bounds (1 <= low <= high, else false with
+    // nothing changed), with adjustSize a Resize to (high column, high row) -
+    // refused, false with nothing changed, when the rest of the file cannot
+    // hold the block's numbers -, then the block row by row. False when the
+    // block does not fit the matrix, or unless every number was read (a word
+    // that is no number leaves its element unchanged; reading goes on). Fires
+    // Changed once the bounds were read.
+    bool LoadFromFile(const std::string& fileName, bool adjustSize);
+    // The binary stream at the stream's position: low row, high row, low
+    // column, high column, then the block row by row, every number as a
+    // 10-byte x87 extended value, little-endian. Bounds as StoreOnFile. The
+    // first form creates a memory stream when the pointer holds none. False
+    // when the stream is missing or takes fewer bytes.
+    bool SaveToStream(std::unique_ptr<kro::platform::TStream>& stream, std::int32_t lowColumn,
+                      std::int32_t lowRow, std::int32_t highColumn, std::int32_t highRow) const;
+    bool SaveToStream(kro::platform::TStream* stream, std::int32_t lowColumn, std::int32_t lowRow,
+                      std::int32_t highColumn, std::int32_t highRow) const;
+    // Reads the stream from its position as LoadFromFile reads a file: bounds
+    // that are not integers in range (NaN, infinities, beyond 32 bits) are
+    // refused; adjustSize refuses a block larger than the rest of the stream;
+    // a short read ends with false, keeping the elements read.
+    bool LoadFromStream(kro::platform::TStream* stream, bool adjustSize);
 
     // Fired with the matrix as sender whenever its contents change.
     kro::platform::TNotifyEvent OnChange;
