@@ -30,6 +30,7 @@
 #include <thread>
 
 #include "../SideBySide.h"
+#include "DrugsSdf.h"
 #include "kro/chemistry/CData.h"
 #include "kro/chemistry/CStruct.h"
 #include "kro/chemistry/cform.h"
@@ -38,7 +39,8 @@
 
 namespace {
 
-constexpr int kRecords = 100000;
+using kro_bench::File;
+using kro_bench::SdFile;
 
 // What both sides work out per record.
 struct Values {
@@ -75,40 +77,6 @@ Values RDKitValues(const RDKit::ROMol& m) {
     v.exact = RDKit::Descriptors::calcExactMW(m);
     v.rings = static_cast<int>(m.getRingInfo()->numRings());
     return v;
-}
-
-// The SD file, written once per run and removed at exit.
-struct SdFile {
-    std::string path;
-    std::vector<std::string> names;  // one per distinct molecule
-    SdFile() {
-        std::ifstream smi(std::string(KRO_BENCH_DATA_DIR) + "/drugs.smi");
-        std::vector<std::string> bodies;
-        std::string smiles, name;
-        while (smi >> smiles >> name) {
-            std::unique_ptr<RDKit::RWMol> m(RDKit::SmilesToMol(smiles));
-            if (!m) continue;
-            RDDepict::compute2DCoords(*m);
-            RDKit::MolOps::Kekulize(*m, true);
-            const std::string block = RDKit::MolToMolBlock(*m, true, -1, true);
-            bodies.push_back(block.substr(block.find('\n')));  // without the name line
-            names.push_back(name);
-        }
-        path = (std::filesystem::temp_directory_path() /
-                ("kro-bench-drugs-" + std::to_string(::getpid()) + ".sdf"))
-                   .string();
-        std::ofstream out(path, std::ios::binary);
-        for (int i = 0; i < kRecords; ++i) {
-            const std::size_t k = static_cast<std::size_t>(i) % bodies.size();
-            out << names[k] << ' ' << i + 1 << bodies[k] << "$$$$\n";
-        }
-    }
-    ~SdFile() { std::filesystem::remove(path); }
-};
-
-const SdFile& File() {
-    static const SdFile file;
-    return file;
 }
 
 // Reads records with each side and compares the values of the first pass
