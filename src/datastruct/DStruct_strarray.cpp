@@ -41,9 +41,9 @@ TStringArray::TStringArray(std::int32_t NrCols, std::int32_t NrRows, std::int32_
     checkDimensions(NrCols, NrRows);
     withMemory([&] {
         heap_ = std::make_unique<StringHeap>();
-        colAttrib_.assign(static_cast<std::size_t>(NrCols) + 1, 0);
         nrCols_ = NrCols;
-        allocatedRows_ = reserveRows(NrRows);
+        allocatedRows_ = reserveRows(NrRows);  // first: it refuses tables past memory at once
+        colAttrib_.assign(static_cast<std::size_t>(NrCols) + 1, 0);
         cells_.assign(static_cast<std::size_t>(NrRows) * stride(), 0);
         rowAttrib_.assign(static_cast<std::size_t>(NrRows), 0);
         order_.resize(static_cast<std::size_t>(NrRows));

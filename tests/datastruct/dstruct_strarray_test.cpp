@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,21 @@ TEST(StringArray, RefusesBadDimensions) {
         EXPECT_EQ(b.GetNrRows(), 3);
         EXPECT_EQ(b.GetString(2, 3), "kept");
     }
+}
+
+TEST(StringArray, RefusesTablesPastMemory) {
+    // (NrCols + 1) x rows is computed in 64 bits: in 32 bits these sizes
+    // wrapped to small tables that were then written past their end.
+    const std::string message = "TStringArray: failed to initialize string array (out of memory)";
+    EXPECT_THROW_MSG(TStringArray(INT32_MAX, INT32_MAX, 1), EKRODStructError, message);
+    TStringArray a(2, 3, 1);
+    a.SetString(2, 3, "kept");
+    EXPECT_THROW_MSG(a.Resize(INT32_MAX, INT32_MAX), EKRODStructError, message);
+    a.SetAllocRowsBy(INT32_MAX);
+    EXPECT_THROW_MSG(a.Resize(INT32_MAX - 1, 4), EKRODStructError, message);
+    EXPECT_EQ(a.GetNrCols(), 2);
+    EXPECT_EQ(a.GetNrRows(), 3);
+    EXPECT_EQ(a.GetString(2, 3), "kept");
 }
 
 TEST(StringArray, AllocatesRowsInMultiples) {
