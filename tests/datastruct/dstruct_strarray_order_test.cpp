@@ -123,7 +123,7 @@ TEST(StringArrayFind, FindCellBounds) {
         {"an", false, 1, 2, -1, -1, true, 2, 1},    // Bank before banana
         {"an", false, 2, 1, -1, -1, true, 2, 1},    // reversed bounds
         {"AN", true, -1, -1, -1, -1, false, 0, 0},  // case matters
-        {"Ba", true, 2, -1, -1, -1, true, 2, 1},    // one -1: all columns
+        {"Ba", true, -1, 1, -1, -1, true, 2, 1},    // one -1: all columns
         {"ba", true, 1, 2, 2, 9, true, 2, 3},       // rows clamped to 2..3
         {"ba", true, 1, 2, 2, -1, false, 0, 0},     // one -1 row bound is clamped: rows 1..2
         {"ph", false, 5, 9, 1, 1, false, 0, 0},     // columns clamped to 2

@@ -96,6 +96,7 @@ TEST(StringArray, CellsOutsideAreEmptyAndIgnored) {
     EXPECT_EQ(changes, 0);
     EXPECT_TRUE(a.RowEmpty(1) && a.RowEmpty(2) && a.ColumnEmpty(0) && a.ColumnEmpty(2));
     a.SetString(0, 2, "hidden");
+    EXPECT_TRUE(a.RowEmpty(0) && a.RowEmpty(3) && a.ColumnEmpty(-1) && a.ColumnEmpty(3));
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(a.GetString(0, 2), "hidden");
     EXPECT_FALSE(a.ColumnEmpty(0));
