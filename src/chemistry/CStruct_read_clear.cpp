@@ -31,12 +31,21 @@ Outcome TCTabReader::readClearBody(TCTab& t, Record& r, TokenCursor& cur, bool c
 
     const std::int64_t nameLines = lines - (compact ? atoms : 2 * atoms);
     std::string line;
+    bool nameCut = false;
     for (std::int64_t k = 0; k < nameLines; ++k) {
         if (!cur.WholeLine(line)) {
             r.FaultAt(cur.Line(), "the record ends in its name lines");
             return Outcome::Broken;
         }
-        if (!line.empty()) t.name_.append(line, 1);
+        // A line count of billions makes a name of every line that follows:
+        // the name stops growing at kMaxClearTextName and the record is false.
+        if (line.empty()) continue;
+        if (t.name_.size() + line.size() - 1 > kMaxClearTextName) {
+            if (!nameCut) r.FaultAt(r.Line() - 1, "the name is longer than 1 MiB");
+            nameCut = true;
+            continue;
+        }
+        t.name_.append(line, 1);
     }
 
     for (std::int32_t a = 1; a <= atoms; ++a) {

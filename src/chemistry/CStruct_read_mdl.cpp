@@ -19,12 +19,13 @@ using Outcome = TCTabReader::Outcome;
 
 namespace {
 
-bool endsAtomsAndBonds(std::string_view line) {
-    return StartsWith(line, "M  ") || StartsWith(line, ">") || StartsWith(line, "$$$$");
-}
-
 bool isRecordEnd(std::string_view line) {
     return IsSDRecordEnd(line);
+}
+
+bool endsAtomsAndBonds(std::string_view line) {
+    return StartsWith(line, "M  ") || StartsWith(line, ">") || StartsWith(line, "$$$$") ||
+           isRecordEnd(line);
 }
 
 // A data item header: ">" and the key in angle brackets.

@@ -278,6 +278,36 @@ TEST(CTabFiles, MolConnX) {
     EXPECT_EQ(Lines(text)[0], "8,methanol" + std::string(52, ' '));
 }
 
+// Whatever line ends a record ends it everywhere in the record: also the
+// line after an atom alias, which is otherwise its text.
+TEST(CTabFiles, AnIndentedRecordEndAfterAnAliasEndsTheRecord) {
+    const std::string atom = "  1  0\n    0.0000    0.0000    0.0000 C   0  0\n";
+    const std::string text = "a\n\n\n" + atom + "A    1\n $$$$\nb\n\n\n" + atom + "$$$$\n";
+    TStringLineSource in(text);
+    TCTab t;
+    EXPECT_TRUE(t.ReadFromMDLSDFile(in, nullptr)) << t.ReadError().Reason;
+    EXPECT_EQ(t.GetMolName(), "a");
+    EXPECT_TRUE(t.ReadFromMDLSDFile(in, nullptr)) << t.ReadError().Reason;
+    EXPECT_EQ(t.GetMolName(), "b");
+}
+
+// A huge line count makes a name of every line that follows; the name stops
+// growing at its limit, and the lines are still read past.
+TEST(CTabFiles, AClearTextNameStopsGrowingAtItsLimit) {
+    const std::string nameLine = " " + std::string(99, 'x') + "\n";
+    std::string text = "/CONTAB 20000 0\n";
+    for (int k = 0; k < 20000; ++k) text += nameLine;
+    text += "/CONTAB 1 0\n next\n";
+    TStringLineSource in(text);
+    TCTab t;
+    EXPECT_FALSE(t.ReadFromClearTextFile(in));
+    EXPECT_EQ(t.ReadError().Reason, "the name is longer than 1 MiB");
+    EXPECT_EQ(t.ReadError().Line, 10593);  // 10,591 lines of 99 fit in 1 MiB
+    EXPECT_LE(t.GetMolName().size(), kMaxClearTextName);
+    EXPECT_TRUE(t.ReadFromClearTextFile(in));
+    EXPECT_EQ(t.GetMolName(), "next");
+}
+
 TEST(CTabFiles, TextFilesReadOneRecordAndStopAfterIt) {
     kro::test::TempDir dir;
     {

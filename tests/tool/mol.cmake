@@ -108,6 +108,14 @@ string(ASCII 12 ff)
 file(WRITE ${WORK}/ff.sdf "${ethanol}$$$$${ff}\n${label}$$$$\n")
 run(0 "${header}${row_ethanol}2\t[13C]methoxide\t13C H3 O\t32\t31.034\t32.02174\t0\t3\t1\t-1\n" "^$"
     info ff.sdf)
+# A line longer than a record may be ends the input, said so.
+string(REPEAT " " 1048576 mib)
+foreach(i RANGE 1 4)
+  string(APPEND mib "${mib}")
+endforeach()
+file(WRITE ${WORK}/long.sdf "${ethanol}$$$$\n${label}${mib} $$$$\n${ethanol}$$$$\n")
+run(1 "${header}${row_ethanol}" "^kro: long.sdf: record 2 \\(line 23\\): a line longer than 16 MiB; the rest of the input is not read\n$"
+    info long.sdf)
 # A new output file gets the permissions of a file created directly.
 execute_process(COMMAND sh -c "touch direct && stat -c %a direct two.ctab" WORKING_DIRECTORY ${WORK}
                 OUTPUT_VARIABLE modes)

@@ -84,8 +84,12 @@ bool MolRecordReader::readLine(std::string& line) {
         const char* end = buf_.data() + len_;
         const char* p = begin;
         while (p != end && *p != '\n' && *p != '\r') ++p;
-        // A line longer than a record may be is cut; the record is dropped anyway.
-        if (line.size() < kMaxRecordBytes) line.append(begin, p);
+        // A line longer than a record may be is cut, and the input ends
+        // there: where the next record starts can no longer be told.
+        const std::size_t room = kMaxRecordBytes - std::min(line.size(), kMaxRecordBytes);
+        const auto n = static_cast<std::size_t>(p - begin);
+        line.append(begin, std::min(n, room));
+        if (n > room && cutLine_ == 0) cutLine_ = line_ + 1;
         any = true;
         pos_ += static_cast<std::size_t>(p - begin);
         if (p != end) {
@@ -207,6 +211,12 @@ bool MolRecordReader::Next(MolRecord& record) {
             if (blank) return false;
             break;
     }
+    if (cutLine_ != 0) {
+        record.tooLong = true;
+        record.text.clear();
+        record.cutLine = cutLine_;
+        done_ = true;
+    }
     record.number = ++records_;
     return true;
 }
@@ -265,7 +275,12 @@ bool ReadOrReport(const MolRecord& record, MolFormat format, const std::string& 
                   kro::CStruct::TCTab& t, MolResult& result) {
     std::string reason;
     std::int64_t line = record.firstLine;
-    if (record.tooLong) {
+    std::string outcome = "skipped";
+    if (record.cutLine != 0) {
+        line = record.cutLine;
+        reason = "a line longer than 16 MiB";
+        outcome = "the rest of the input is not read";
+    } else if (record.tooLong) {
         reason = "longer than 16 MiB";
     } else if (!ReadMolRecord(record, format, t)) {
         reason = t.ReadError().Reason;
@@ -275,7 +290,7 @@ bool ReadOrReport(const MolRecord& record, MolFormat format, const std::string& 
     }
     result.bad = true;
     result.err = "kro: " + file + ": record " + std::to_string(record.number) + " (line " +
-                 std::to_string(line) + "): " + reason + "; skipped\n";
+                 std::to_string(line) + "): " + reason + "; " + outcome + "\n";
     return false;
 }
 

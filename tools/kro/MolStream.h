@@ -31,6 +31,9 @@ struct MolRecord {
     std::int64_t firstLine = 0;
     std::string text;
     bool tooLong = false;  // passed over: longer than the record limit
+    // The file line longer than the record limit that ended the input
+    // (0: none); the record holding it is passed over.
+    std::int64_t cutLine = 0;
 };
 
 // Splits an input into records as the library's readers read them in
@@ -46,7 +49,8 @@ public:
     bool Next(MolRecord& record);
 
     // A record longer than this is passed over (and reported), so a file
-    // without record ends cannot fill the memory.
+    // without record ends cannot fill the memory; a line longer than this
+    // ends the input (reported with its record).
     static constexpr std::size_t kMaxRecordBytes = std::size_t{16} << 20;
 
 private:
@@ -61,6 +65,7 @@ private:
     std::string held_;  // a line the clear-text reader looked at but left to the next record
     bool haveHeld_ = false;
     bool done_ = false;
+    std::int64_t cutLine_ = 0;
 };
 
 // Reads one record in its format into a table (coordinates as in the file,
