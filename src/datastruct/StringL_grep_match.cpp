@@ -50,7 +50,37 @@ GrepProgram BuildGrepProgram(const TGrepToken* Tokens, std::int32_t Count, bool 
                                         static_cast<std::uint8_t>(st.str[0]);
             st.first[static_cast<std::size_t>(b)] = ok ? 1 : 0;
         }
+        st.runMemo = (st.act == taMult0 || st.act == taMult1) && st.classElem;
+        if (st.act == taNormal && st.str.size() > pr.needle.size()) {
+            pr.needle = st.str;
+            pr.needleToken = i;
+        }
         pr.steps.push_back(std::move(st));
+    }
+    // The leading tokens up to the first that must consume a character.
+    for (const GrepStep& st : pr.steps) {
+        if (st.act == taMult0 || st.act == taOpti) {
+            for (std::size_t b = 0; b < 256; ++b)
+                if (st.classElem
+                        ? st.cls[b] != 0
+                        : st.str.empty() || pr.fold[b] == static_cast<std::uint8_t>(st.str[0]))
+                    pr.startFirst[b] = 1;
+        } else if (!st.startsAnywhere) {
+            for (std::size_t b = 0; b < 256; ++b) pr.startFirst[b] |= st.first[b];
+            pr.startSkip = true;
+            break;
+        }
+    }
+    if (!pr.needle.empty()) {
+        for (int b = 0; b < 256; ++b) {
+            if (pr.fold[static_cast<std::size_t>(b)] != static_cast<std::uint8_t>(pr.needle[0]))
+                continue;
+            if (pr.needleFirstCount < 2)
+                pr.needleFirst[static_cast<std::size_t>(pr.needleFirstCount)] =
+                    static_cast<std::uint8_t>(b);
+            ++pr.needleFirstCount;
+        }
+        if (pr.needleFirstCount > 2) pr.needleFirstCount = 0;
     }
     return pr;
 }
@@ -127,11 +157,49 @@ std::int32_t EndOfLast(const GrepProgram& pr, const GrepStep& st, const Text& x,
     }
 }
 
-// A repetition of any character: once it failed from p, it fails from every
-// later position (what it can leave shrinks).
-inline bool Monotone(const GrepStep& st) {
-    return (st.act == taMult0 || st.act == taMult1) && st.classElem && st.ext == 1 &&
-           std::all_of(st.cls.begin(), st.cls.end(), [](std::uint8_t v) { return v != 0; });
+// The first position (1-based) from From on where the program's needle
+// occurs, or 0.
+std::int32_t FindNeedle(const GrepProgram& pr, const Text& x, std::int32_t From) {
+    const auto len = static_cast<std::int32_t>(pr.needle.size());
+    const std::uint8_t* base = x.data;
+    const std::int32_t lastStart = x.n - len + 1;
+    if (From > lastStart) return 0;
+    if (!pr.ignoreCase) {
+        const void* hit = memmem(base + (From - 1), static_cast<std::size_t>(x.n - From + 1),
+                                 pr.needle.data(), static_cast<std::size_t>(len));
+        return hit ? static_cast<std::int32_t>(static_cast<const std::uint8_t*>(hit) - base) + 1
+                   : 0;
+    }
+    const auto* nb = reinterpret_cast<const std::uint8_t*>(pr.needle.data());
+    auto matchesAt = [&](std::int32_t p) {
+        for (std::int32_t i = 1; i < len; ++i)
+            if (pr.fold[base[p - 1 + i]] != nb[i]) return false;
+        return true;
+    };
+    if (pr.needleFirstCount == 0) {
+        for (std::int32_t p = From; p <= lastStart; ++p)
+            if (pr.fold[base[p - 1]] == nb[0] && matchesAt(p)) return p;
+        return 0;
+    }
+    // The next place of each byte that folds to the first character, kept
+    // until it is passed, so every byte is looked at once per byte value.
+    std::int32_t next[2] = {0, 0};
+    auto seek = [&](int k, std::int32_t from) {
+        if (from > lastStart) return std::numeric_limits<std::int32_t>::max();
+        const void* hit =
+            std::memchr(base + (from - 1), pr.needleFirst[static_cast<std::size_t>(k)],
+                        static_cast<std::size_t>(lastStart - from + 1));
+        return hit ? static_cast<std::int32_t>(static_cast<const std::uint8_t*>(hit) - base) + 1
+                   : std::numeric_limits<std::int32_t>::max();
+    };
+    for (int k = 0; k < pr.needleFirstCount; ++k) next[k] = seek(k, From);
+    for (;;) {
+        const int k = pr.needleFirstCount == 2 && next[1] < next[0] ? 1 : 0;
+        const std::int32_t p = next[k];
+        if (p > lastStart) return 0;
+        if (matchesAt(p)) return p;
+        next[k] = seek(k, p + 1);
+    }
 }
 
 // ---------------------------------------------------------------- Backtrack
@@ -141,24 +209,34 @@ public:
     Backtracker(const GrepProgram& pr, const Text& x, std::int64_t budget)
         : pr_(pr), x_(x), k_(static_cast<std::int32_t>(pr.steps.size())), budget_(budget) {
         for (std::int32_t t = 0; t < k_; ++t) {
-            failFrom_[static_cast<std::size_t>(t)] = std::numeric_limits<std::int32_t>::max();
-            monotone_[static_cast<std::size_t>(t)] =
-                Monotone(pr.steps[static_cast<std::size_t>(t)]);
+            failLo_[static_cast<std::size_t>(t)] = std::numeric_limits<std::int32_t>::max();
+            failHi_[static_cast<std::size_t>(t)] = std::numeric_limits<std::int32_t>::min();
         }
     }
 
-    bool Search(GrepMatch& m) {
+    // From: the first start that can succeed.
+    bool Search(GrepMatch& m, std::int32_t From) {
         const GrepStep& first = pr_.steps[0];
         const std::int32_t lastStart = first.act == taBol ? 1 : std::max(x_.n, 1);
-        for (std::int32_t p = 1; p <= lastStart; ++p) {
-            if (!first.startsAnywhere) {
-                // Skip to the next byte that can begin the first token.
+        for (std::int32_t p = From; p <= lastStart; ++p) {
+            if (pr_.needleToken == 0) {
+                // The first token is the needle: jump to its next place.
+                p = FindNeedle(pr_, x_, p);
+                if (p == 0) break;
+            } else if (pr_.startSkip) {
+                // Skip to the next byte that can begin a match.
                 const std::int32_t from = p;
-                while (p <= x_.n && !first.first[x_[p]]) ++p;
+                while (p <= x_.n && !pr_.startFirst[x_[p]]) ++p;
                 budget_ -= p - from;
                 if (p > x_.n) break;
             }
-            if (p >= failFrom_[0]) break;
+            if (Failed(0, p)) {
+                // Within a run that failed: the run of any character reaches
+                // the end; after another run the next start may succeed.
+                if (failHi_[0] > x_.n) break;
+                p = failHi_[0];
+                continue;
+            }
             if (Try(0, p)) {
                 m.start = p;
                 for (std::int32_t t = 0; t < k_; ++t)
@@ -183,7 +261,7 @@ private:
         const auto ti = static_cast<std::size_t>(t);
         const GrepStep& st = pr_.steps[ti];
         const bool last = t == k_ - 1;
-        if (p >= failFrom_[ti] || !Fits(pr_, st, x_, p, last)) return false;
+        if (Failed(t, p) || !Fits(pr_, st, x_, p, last)) return false;
         pos_[ti] = p;
         if (last) return true;
         switch (st.act) {
@@ -215,7 +293,11 @@ private:
             if (!Occurs(pr_, st, x_, q)) break;
             q += st.ext;
         }
-        if (monotone_[ti]) failFrom_[ti] = std::min(failFrom_[ti], p);
+        // Every start within p..q tries a part of what was tried from p.
+        if (st.runMemo) {
+            failLo_[ti] = p;
+            failHi_[ti] = q;
+        }
         return false;
     }
 
@@ -224,9 +306,16 @@ private:
     std::int32_t k_;
     std::int64_t budget_;
     bool gaveUp_ = false;
-    std::array<std::int32_t, kGrepMaxTokens> pos_{};
-    std::array<std::int32_t, kGrepMaxTokens> failFrom_{};
-    std::array<bool, kGrepMaxTokens> monotone_{};
+    // Only the program's tokens are used: no need to clear the rest.
+    std::array<std::int32_t, kGrepMaxTokens> pos_;
+    bool Failed(std::int32_t t, std::int32_t p) const {
+        const auto ti = static_cast<std::size_t>(t);
+        return failLo_[ti] <= p && p <= failHi_[ti];
+    }
+
+    // Per token the positions from which it is known to fail.
+    std::array<std::int32_t, kGrepMaxTokens> failLo_;
+    std::array<std::int32_t, kGrepMaxTokens> failHi_;
 };
 
 // -------------------------------------------------------------------- Table
@@ -349,7 +438,7 @@ private:
 bool RunGrep(const GrepProgram& Program, std::string_view S, std::vector<std::uint64_t>& Scratch,
              GrepMatch& Match, GrepEngine Engine, bool* GaveUp) {
     if (GaveUp) *GaveUp = false;
-    Match = GrepMatch{};
+    Match.start = Match.end = 0;
     if (Program.steps.empty()) {
         Match.start = 1;
         return true;
@@ -358,6 +447,13 @@ bool RunGrep(const GrepProgram& Program, std::string_view S, std::vector<std::ui
     const auto n = static_cast<std::int32_t>(
         std::min<std::size_t>(S.size(), std::numeric_limits<std::int32_t>::max() - 2));
     const Text x{reinterpret_cast<const std::uint8_t*>(S.data()), n};
+    // Every match holds the needle: most texts that do not match end here.
+    std::int32_t from = 1;
+    if (Program.needleToken >= 0) {
+        const std::int32_t at = FindNeedle(Program, x, 1);
+        if (at == 0) return false;
+        if (Program.needleToken == 0) from = at;
+    }
     if (Engine != GrepEngine::Table) {
         // Enough for every ordinary text; pathological ones hand over to
         // the table, whose cost is of the same order.
@@ -366,11 +462,11 @@ bool RunGrep(const GrepProgram& Program, std::string_view S, std::vector<std::ui
                                         ? std::numeric_limits<std::int64_t>::max() / 2
                                         : 4 * k * (std::int64_t{n} + 2) + 256;
         Backtracker b(Program, x, budget);
-        const bool found = b.Search(Match);
+        const bool found = b.Search(Match, from);
         if (!b.GaveUp()) return found;
         if (GaveUp) *GaveUp = true;
         if (Engine == GrepEngine::Backtrack) return false;
-        Match = GrepMatch{};
+        Match.start = Match.end = 0;
     }
     return Table(Program, x, Scratch).Search(Match);
 }

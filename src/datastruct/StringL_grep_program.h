@@ -45,6 +45,9 @@ struct GrepStep {
     // startsAnywhere when the token also fits without consuming a character.
     std::array<std::uint8_t, 256> first{};
     bool startsAnywhere = false;
+    // A repetition of one character of a class: when it fails from p, it
+    // fails from every later position within the run it tried.
+    bool runMemo = false;
 };
 
 struct GrepProgram {
@@ -53,6 +56,18 @@ struct GrepProgram {
     // is ignored).
     std::array<std::uint8_t, 256> fold{};
     bool ignoreCase = false;
+    // The longest literal token (folded), which every match contains: a text
+    // without it is passed over at once. needleToken is its index, -1 when
+    // there is none; needleFirst are the text bytes that fold to its first
+    // character (1 or 2 of them, else 0: search byte by byte).
+    // startFirst: the bytes at which a match can start, when every match
+    // consumes a character (startSkip); the leading optional tokens count.
+    std::array<std::uint8_t, 256> startFirst{};
+    bool startSkip = false;
+    std::string needle;
+    std::int32_t needleToken = -1;
+    std::array<std::uint8_t, 2> needleFirst{};
+    std::int32_t needleFirstCount = 0;
 };
 
 // Builds the program of Count tokens.
@@ -63,7 +78,8 @@ enum class GrepEngine : std::uint8_t { Auto, Backtrack, Table };
 struct GrepMatch {
     std::int32_t start = 0;
     std::int32_t end = 0;
-    std::array<std::int32_t, kGrepMaxTokens> positions{};  // per token, 1-based
+    // Per token, 1-based; only the program's tokens are written.
+    std::array<std::int32_t, kGrepMaxTokens> positions;
 };
 
 // Finds the match of the program in S; Scratch is space reused from text to
