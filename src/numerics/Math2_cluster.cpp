@@ -234,4 +234,61 @@ std::int32_t AgglomClustering(const TMatrix* Data, TDistMode mode, TClusterMetho
     return 0;
 }
 
+namespace {
+
+// The merges of a Tree, checked: 3 x (n - 1), members 1..n + s - 1 each used
+// once, Tree(3, s) = n + s.
+bool ReadTree(const TIntMatrix* Tree, std::int32_t& n, std::vector<std::int32_t>& first,
+              std::vector<std::int32_t>& second) {
+    if (Tree == nullptr || Tree->GetNrOfColumns() != 3 || Tree->GetNrOfRows() < 1) return false;
+    n = Tree->GetNrOfRows() + 1;
+    std::vector<char> used(static_cast<std::size_t>(2 * n), 0);
+    for (std::int32_t s = 1; s < n; ++s) {
+        const std::int32_t a = Tree->GetVal(1, s), b = Tree->GetVal(2, s);
+        if (Tree->GetVal(3, s) != n + s || a < 1 || b < 1 || a >= n + s || b >= n + s || a == b ||
+            used[a] || used[b])
+            return false;
+        used[a] = used[b] = 1;
+        first.push_back(a);
+        second.push_back(b);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool TreeClusterSizes(const TIntMatrix* Tree, kro::Vector::TIntVector* Sizes) {
+    std::int32_t n = 0;
+    std::vector<std::int32_t> first, second;
+    if (Sizes == nullptr || !ReadTree(Tree, n, first, second)) return false;
+    std::vector<std::int32_t> size(static_cast<std::size_t>(2 * n), 1);
+    for (std::int32_t s = 1; s < n; ++s) size[n + s] = size[first[s - 1]] + size[second[s - 1]];
+    if (Sizes->GetNrOfElements() != n - 1 && !Sizes->Resize(n - 1)) return false;
+    std::copy(size.begin() + n + 1, size.end(), Sizes->Data());
+    Sizes->Changed();
+    return true;
+}
+
+bool CutTree(const TIntMatrix* Tree, std::int32_t k, kro::Vector::TIntVector* Labels) {
+    std::int32_t n = 0;
+    std::vector<std::int32_t> first, second;
+    if (Labels == nullptr || !ReadTree(Tree, n, first, second) || k < 1 || k > n) return false;
+    // Union of the first n - k merges: each object's root cluster.
+    std::vector<std::int32_t> parent(static_cast<std::size_t>(2 * n), 0);
+    for (std::int32_t s = 1; s <= n - k; ++s) parent[first[s - 1]] = parent[second[s - 1]] = n + s;
+    std::vector<std::int32_t> label(static_cast<std::size_t>(2 * n), 0);
+    std::vector<std::int32_t> out(static_cast<std::size_t>(n));
+    std::int32_t next = 0;
+    for (std::int32_t o = 1; o <= n; ++o) {
+        std::int32_t c = o;
+        while (parent[c] != 0) c = parent[c];
+        if (label[c] == 0) label[c] = ++next;
+        out[o - 1] = label[c];
+    }
+    if (Labels->GetNrOfElements() != n && !Labels->Resize(n)) return false;
+    std::copy(out.begin(), out.end(), Labels->Data());
+    Labels->Changed();
+    return true;
+}
+
 }  // namespace kro::Math2

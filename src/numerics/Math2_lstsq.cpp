@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <new>
 #include <numeric>
 #include <vector>
@@ -86,6 +87,53 @@ bool MultiLinReg(TMatrix* A, const TVector* B, TVector* X, TVector* StdDev) {
         return SingValEquSolve(A, &V, &W, StdDev, X, B);
     } catch (const kro::Exception&) {
         return false;  // no memory for V and W
+    }
+}
+
+bool MultiLinReg(TMatrix* A, const TVector* B, TVector* X, TVector* StdDev, std::int32_t& rank,
+                 double& rss) {
+    if (A == nullptr || B == nullptr || X == nullptr) return false;
+    const std::int32_t n = A->GetNrOfColumns();
+    const std::int32_t m = A->GetNrOfRows();
+    if (B->GetNrOfElements() != m || X->GetNrOfElements() != n || m < n) return false;
+    std::vector<double> a, b;
+    try {
+        a.assign(A->Data(), A->Data() + static_cast<std::size_t>(m) * static_cast<std::size_t>(n));
+        b.assign(B->Data(), B->Data() + m);
+        TMatrix V(n, n);
+        TVector W(n);
+        TMatrix U(n, m);
+        std::copy(a.begin(), a.end(), U.Data());
+        if (!SingValDecomp(&U, &V, &W)) return false;
+        double wmax = 0.0;
+        for (std::int32_t j = 1; j <= n; ++j) wmax = std::max(wmax, W.GetVal(j));
+        const double threshold = 1e-8 * wmax;
+        std::int32_t kept = 0;
+        double* w = W.Data();
+        for (std::int32_t j = 0; j < n; ++j) {
+            if (w[j] < threshold) w[j] = 0.0;
+            kept += w[j] != 0.0;
+        }
+        if (!SingValEquSolve(&U, &V, &W, StdDev, X, B)) return false;
+        // A becomes U, as with the shorter form.
+        std::copy(U.Data(), U.Data() + a.size(), A->Data());
+        A->Changed();
+        double sum = 0.0;
+        const double* x = X->Data();
+        for (std::int32_t r = 0; r < m; ++r) {
+            double fit = 0.0;
+            for (std::int32_t c = 0; c < n; ++c)
+                fit += a[static_cast<std::size_t>(r) * static_cast<std::size_t>(n) +
+                         static_cast<std::size_t>(c)] *
+                       x[c];
+            const double e = b[static_cast<std::size_t>(r)] - fit;
+            sum += e * e;
+        }
+        rank = kept;
+        rss = sum;
+        return true;
+    } catch (const std::exception&) {
+        return false;  // no memory for the copies
     }
 }
 

@@ -275,3 +275,31 @@ TEST(Math2Cluster, RefusesWhatItCannotCluster) {
     // Two objects at distance 0 are one merge.
     EXPECT_EQ(Cluster(two, mx::dmEuclid, m2::cmWard, 0).position, (std::vector<double>{1, 2, 1.5}));
 }
+
+TEST(Math2Cluster, CutsAndSizesOfTheTree) {
+    TMatrix data(1, 1);
+    SetRows(data, {{0}, {1}, {3}, {7}, {7.5}});
+    TIntMatrix tree(1, 1);
+    TVector merge(1), position(1);
+    ASSERT_EQ(AgglomClustering(&data, mx::dmEuclid, m2::cmSingleLink, 0, &tree, &merge, &position),
+              0);
+    kro::Vector::TIntVector sizes(1), labels(1);
+    ASSERT_TRUE(m2::TreeClusterSizes(&tree, &sizes));
+    EXPECT_EQ(std::vector<std::int32_t>(sizes.Data(), sizes.Data() + 4),
+              (std::vector<std::int32_t>{2, 2, 3, 5}));
+    struct Case {
+        std::int32_t k;
+        std::vector<std::int32_t> labels;
+    };
+    for (const Case& c : {Case{1, {1, 1, 1, 1, 1}}, Case{2, {1, 1, 1, 2, 2}},
+                          Case{3, {1, 1, 2, 3, 3}}, Case{5, {1, 2, 3, 4, 5}}}) {
+        ASSERT_TRUE(m2::CutTree(&tree, c.k, &labels));
+        EXPECT_EQ(std::vector<std::int32_t>(labels.Data(), labels.Data() + 5), c.labels)
+            << "k = " << c.k;
+    }
+    EXPECT_FALSE(m2::CutTree(&tree, 0, &labels));
+    EXPECT_FALSE(m2::CutTree(&tree, 6, &labels));
+    tree.SetVal(1, 2, 9);  // a member numbered beyond its cluster
+    EXPECT_FALSE(m2::TreeClusterSizes(&tree, &sizes));
+    EXPECT_FALSE(m2::CutTree(&tree, 2, &labels));
+}

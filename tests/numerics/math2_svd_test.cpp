@@ -223,6 +223,35 @@ TEST(Math2Svd, CollinearColumnGetsSingularValueZeroAndAFiniteSolution) {
     EXPECT_NEAR(X.GetVal(3), 2.0 / 3, 1e-14);
 }
 
+TEST(Math2Svd, MultiLinRegReportsRankAndResiduals) {
+    // The collinear columns keep rank 2 and fit y exactly; the same solution
+    // as the shorter form, and A becomes U there too.
+    const auto A = FromRows({{1, 0, 1}, {0, 1, 1}, {1, 1, 2}, {2, 1, 3}});
+    const auto A2 = FromRows({{1, 0, 1}, {0, 1, 1}, {1, 1, 2}, {2, 1, 3}});
+    const auto B = FromValues({1, 1, 2, 3});
+    TVector X(3), X2(3), sd(3);
+    std::int32_t rank = -1;
+    double rss = -1;
+    ASSERT_TRUE(MultiLinReg(A.get(), B.get(), &X, &sd, rank, rss));
+    ASSERT_TRUE(MultiLinReg(A2.get(), B.get(), &X2, nullptr));
+    EXPECT_EQ(rank, 2);
+    EXPECT_NEAR(rss, 0, 1e-28);
+    for (std::int32_t i = 1; i <= 3; ++i) EXPECT_EQ(X.GetVal(i), X2.GetVal(i));
+    EXPECT_EQ(GetRows(*A), GetRows(*A2));
+    // (0, 0), (1, 1), (2, 1) by a line: residuals -1/6, 1/3, -1/6.
+    const auto L = FromRows({{1, 0}, {1, 1}, {1, 2}});
+    const auto y = FromValues({0, 1, 1});
+    TVector x(2);
+    ASSERT_TRUE(MultiLinReg(L.get(), y.get(), &x, nullptr, rank, rss));
+    EXPECT_EQ(rank, 2);
+    EXPECT_NEAR(rss, 1.0 / 6, 1e-15);
+    // Arguments that do not fit change nothing.
+    TVector wrong(3);
+    rank = 7;
+    EXPECT_FALSE(MultiLinReg(L.get(), y.get(), &wrong, nullptr, rank, rss));
+    EXPECT_EQ(rank, 7);
+}
+
 TEST(Math2Svd, SolversRefuseArgumentsThatDoNotFit) {
     const Rows a = {{1, 2}, {3, 4}, {5, 7}};
     const auto B3 = FromValues({1, 2, 3});

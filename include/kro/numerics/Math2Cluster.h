@@ -72,6 +72,11 @@ bool SingValEquSolve(const kro::Matrix::TMatrix* U, const kro::Matrix::TMatrix* 
 // decomposition ran.
 bool MultiLinReg(kro::Matrix::TMatrix* A, const kro::Vector::TVector* B, kro::Vector::TVector* X,
                  kro::Vector::TVector* StdDev);
+// The same, also giving the rank (the singular values kept) and the residual
+// sum of squares |B - A X|^2 of the original A; rank and rss are unchanged
+// when the result is false.
+bool MultiLinReg(kro::Matrix::TMatrix* A, const kro::Vector::TVector* B, kro::Vector::TVector* X,
+                 kro::Vector::TVector* StdDev, std::int32_t& rank, double& rss);
 
 // ---- nearest neighbours and centres -----------------------------------------
 
@@ -141,5 +146,17 @@ std::int32_t AgglomClustering(const kro::Matrix::TMatrix* Data, kro::Matrix::TDi
                               TClusterMethod method, double flexibility,
                               kro::Matrix::TIntMatrix* Tree, kro::Vector::TVector* MergeDist,
                               kro::Vector::TVector* Position);
+
+// The sizes (object counts) of the clusters n + 1..2n - 1 of a Tree of
+// AgglomClustering into Sizes, resized to n - 1 elements. False, Sizes
+// unchanged, for a missing argument or a Tree that is not 3 x (n - 1) with
+// members numbered below their cluster.
+bool TreeClusterSizes(const kro::Matrix::TIntMatrix* Tree, kro::Vector::TIntVector* Sizes);
+
+// The labels 1..k of the n objects once the first n - k merges of Tree are
+// made, into Labels (resized to n): clusters are numbered in the order of
+// their lowest-numbered object, so object 1 has label 1. False, Labels
+// unchanged, for k outside 1..n or a Tree as TreeClusterSizes refuses.
+bool CutTree(const kro::Matrix::TIntMatrix* Tree, std::int32_t k, kro::Vector::TIntVector* Labels);
 
 }  // namespace kro::Math2
