@@ -1,0 +1,48 @@
+# kro cluster and kro knn: merges, scipy's layout, cuts, centres,
+# neighbours, ranges and exit codes.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(WRITE ${WORK}/line "x\n0\n1\n3\n7\n")
+file(WRITE ${WORK}/one "5\n")
+file(WRITE ${WORK}/big "-1e200\n1e200\n")
+file(WRITE ${WORK}/pairs "0 0\n0 1\n10 10\n10 11\n")
+
+function(expect rc expected)
+  execute_process(COMMAND ${KRO} ${ARGN} OUTPUT_VARIABLE out ERROR_VARIABLE err
+                  RESULT_VARIABLE r WORKING_DIRECTORY ${WORK})
+  if(rc EQUAL 0)
+    set(text "${out}")
+  else()
+    set(text "${err}")
+  endif()
+  if(NOT r EQUAL rc OR NOT text STREQUAL expected)
+    message(FATAL_ERROR "kro ${ARGN}: rc=${r}, expected ${rc}\n'${text}'\nexpected\n'${expected}'\nerr='${err}'")
+  endif()
+endfunction()
+
+# Four points on a line: clusters 5, 6, 7 at heights 1, 2, 4.
+expect(0 "1 2 1 2\n5 3 2 3\n6 4 4 4\n" cluster tree line)
+expect(0 "0 1 1 2\n2 4 2 3\n3 5 4 4\n" cluster tree line --scipy)
+expect(0 "1 2 1 2\n5 3 3 3\n6 4 7 4\n" cluster tree line --method complete --metric manhattan)
+expect(0 "1 2 1 2\n3 4 1 2\n5 6 400 4\n" cluster tree pairs --method ward --metric sqeuclid)
+expect(0 "1 2 2 2\n" cluster tree line --rows 3-2)
+expect(0 "1 1\n2 1\n3 1\n4 2\n" cluster cut 2 line)
+expect(0 "1 1\n2 2\n3 3\n4 4\n" cluster cut 4 line)
+expect(0 "1.3333333333333333\n7\n# mean distance: 5.666666666666667\n" cluster centers 2 line)
+expect(0 "0\n1\n# mean distance: 1\n" cluster centers 2 line --rows 1-2)
+expect(0 "0 0.5\n10 10.5\n# mean distance: 14.142135623730951\n" cluster centers 2 pairs)
+expect(2 "kro: K must be between 1 and 2147483647: 0\n" cluster cut 0 line)
+expect(1 "kro: K is larger than the number of rows\n" cluster cut 5 line)
+expect(1 "kro: K is larger than the number of rows\n" cluster centers 5 line)
+expect(1 "kro: clustering needs at least two rows\n" cluster tree one)
+expect(1 "kro: a distance is not a finite number\n" cluster tree big --metric sqeuclid)
+expect(2 "kro: --alpha belongs to --method flexible\n" cluster tree line --alpha 0.7)
+expect(2 "kro: --metric must be euclid, sqeuclid, manhattan or jaccard: cosine\n" cluster tree line --metric cosine)
+expect(2 "kro: cluster needs tree, cut or centers: split\n" cluster split line)
+
+# Mean distance to the K nearest (itself included), and a target's nearest.
+expect(0 "1 0.5\n2 0.5\n3 1\n4 2\n" knn 2 line)
+expect(0 "3 0.5\n2 1.5\n" knn 2 line --target 2.5)
+expect(0 "2 1\n3 1\n" knn 2 line --rows 2-3)
+expect(2 "kro: --target needs one number per column (1)\n" knn 2 line --target 1,2)
+expect(2 "kro: K must be at most 50\n" knn 51 line)

@@ -1,0 +1,46 @@
+# kro matrix show and convert: text files, streams and sparse files of both
+# matrices, exact conversions and exit codes.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(WRITE ${WORK}/m.txt "1 2\r\n1 3\r\n1 2.5 3 \r\n4 5 6 \r\n")
+file(WRITE ${WORK}/i.txt "1 2\r\n1 3\r\n1 0 3 \r\n0 -5 0 \r\n")
+file(WRITE ${WORK}/cut.txt "1 2\r\n1 3\r\n1 2.5 ")
+
+function(expect rc expected)
+  execute_process(COMMAND ${KRO} ${ARGN} OUTPUT_VARIABLE out ERROR_VARIABLE err
+                  RESULT_VARIABLE r WORKING_DIRECTORY ${WORK})
+  if(rc EQUAL 0)
+    set(text "${out}")
+  else()
+    set(text "${err}")
+  endif()
+  if(NOT r EQUAL rc OR NOT text STREQUAL expected)
+    message(FATAL_ERROR "kro ${ARGN}: rc=${r}, expected ${rc}\n'${text}'\nexpected\n'${expected}'\nerr='${err}'")
+  endif()
+endfunction()
+
+expect(0 "1 2.5 3\n4 5 6\n" matrix show m.txt)
+expect(0 "" matrix convert m.txt m.bin --to stream)
+file(SIZE ${WORK}/m.bin size)
+if(NOT size EQUAL 100)
+  message(FATAL_ERROR "a 3 x 2 stream takes 10 x 10 bytes, not ${size}")
+endif()
+expect(0 "1 2.5 3\n4 5 6\n" matrix show m.bin --stream)
+expect(0 "" matrix convert m.bin back.txt --stream --to text)
+expect(0 "1 2.5 3\n4 5 6\n" matrix show back.txt)
+
+expect(0 "" matrix convert i.txt s.txt --int --to sparse)
+file(WRITE ${WORK}/want.txt "KRO_sparse_matrix\r\n     3     // number of elements in sparse matrix\r\n     1      3   // lowest and highest column\r\n     1      2   // lowest and highest row\r\n[1,1]=1\r\n[2,2]=-5\r\n[3,1]=3\r\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/s.txt ${WORK}/want.txt
+                RESULT_VARIABLE differs)
+if(differs)
+  message(FATAL_ERROR "the sparse file differs from want.txt in ${WORK}")
+endif()
+expect(0 "1 0 3\n0 -5 0\n" matrix show s.txt --int)
+expect(0 "" matrix convert s.txt i.bin --int --to stream)
+expect(0 "1 0 3\n0 -5 0\n" matrix show i.bin --int --stream)
+
+expect(1 "kro: not a complete matrix file: cut.txt\n" matrix show cut.txt)
+expect(1 "kro: not a complete matrix file: m.txt\n" matrix show m.txt --int)
+expect(2 "kro: --to sparse needs --int\n" matrix convert m.txt x --to sparse)
+expect(2 "kro: matrix needs show or convert: list\n" matrix list m.txt)
