@@ -49,6 +49,25 @@ struct Side {
             }
     }
     const CTElem& at(std::int32_t i) const { return (*atoms)[static_cast<std::size_t>(i - 1)]; }
+    // Independent rings: bonds - atoms + pieces. It equals RingsInMolecule
+    // on a table whose bonds are entered on both sides, and counts a bond
+    // entered on one side only as the search does.
+    std::int32_t rings() const {
+        std::int32_t twiceBonds = 0, pieces = 0;
+        Mask seen = 0;
+        for (std::int32_t i = 1; i <= n; ++i) {
+            twiceBonds += std::popcount(nb[static_cast<std::size_t>(i)]);
+            if (seen & Bit(i)) continue;
+            ++pieces;
+            for (Mask grow = Bit(i); grow;) {
+                const std::int32_t a = std::countr_zero(grow);
+                grow &= grow - 1;
+                seen |= Bit(a);
+                grow |= nb[static_cast<std::size_t>(a)] & ~seen;
+            }
+        }
+        return twiceBonds / 2 - n + pieces;
+    }
     // The type of the bond a-b as a's list gives it, else as b's list does.
     std::int32_t type(std::int32_t a, std::int32_t b) const {
         const std::int32_t t = cstruct_detail::TypeOf(at(a), b);
@@ -203,10 +222,10 @@ TSubStrucResult TCTab::SearchSubStrucLimited(const TCTab& query, TSubStrucMarks&
                                              bool compareBonds, std::int64_t maxSteps) const {
     marks.Raw().fill(0);
     if (query.nAtoms_ == 0 || !SumForContained(query)) return ssNotFound;
-    // A subgraph never has more independent rings than the graph holding it.
-    if (RingsInMolecule() < query.RingsInMolecule()) return ssNotFound;
     const Side q(query.nAtoms_, query.atoms_);
     const Side m(nAtoms_, atoms_);
+    // A subgraph never has more independent rings than the graph holding it.
+    if (m.rings() < q.rings()) return ssNotFound;
     Matcher matcher(q, m, compareBonds, maxSteps);
     const TSubStrucResult result = matcher.Run();
     if (result == ssFound)

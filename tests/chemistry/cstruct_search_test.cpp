@@ -157,6 +157,20 @@ TEST(SearchSubStruc, PreChecksDecideBeforeAnyStep) {
     EXPECT_EQ(TCTab().SearchSubStrucLimited(toluene, marks, false), ssNotFound);
 }
 
+TEST(SearchSubStruc, BondEnteredOnOneSideIsABond) {
+    // A triangle with a tail, whose bond 3-1 only atom 3 lists: still a
+    // ring to find, though counting its list entries gives no ring.
+    TCTab m = Mol("C C C C", "1-2 2-3 1-4");
+    m.SetConnTo(3, 2, 1);
+    m.SetTypConn(3, 2, 2);
+    ASSERT_EQ(m.RingsInMolecule(), 0);
+    TSubStrucMarks marks;
+    EXPECT_EQ(m.SearchSubStrucLimited(Mol("C C C", "1-2 2-3 3=1"), marks, true), ssFound);
+    EXPECT_EQ(Mapping(marks, 3), "1:1 2:2 3:3");
+    EXPECT_EQ(m.SearchSubStrucLimited(Mol("C C C", "1-2 2=3 3-1"), marks, true), ssFound);
+    EXPECT_EQ(Mapping(marks, 3), "1:2 2:1 3:3");
+}
+
 TEST(SearchSubStruc, DenseGraphStopsAtItsBound) {
     // A ten-ring cannot lie in two nine-cliques, but every path of each
     // clique is a candidate: exponential without the bound.
