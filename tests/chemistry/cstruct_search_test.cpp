@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,8 @@ std::string Mapping(const TSubStrucMarks& marks, int queryAtoms) {
 }
 
 // Whether marks hold a match: every query atom on its own molecule atom of
-// the same element, with no fewer bonds and every query bond (of the same
-// type with compareBonds).
+// the same element and attribute bits, with no fewer bonds and every query
+// bond (of the same type with compareBonds).
 bool IsMatch(const TCTab& q, const TCTab& m, const TSubStrucMarks& marks, bool compareBonds) {
     std::vector<int> image(static_cast<std::size_t>(q.GetNAtoms() + 1), 0);
     for (int a = 1; a <= MaxAtoms; ++a)
@@ -33,7 +34,8 @@ bool IsMatch(const TCTab& q, const TCTab& m, const TSubStrucMarks& marks, bool c
         }
     for (int s = 1; s <= q.GetNAtoms(); ++s) {
         const int a = image[static_cast<std::size_t>(s)];
-        if (a == 0 || q.GetAtNum(s) != m.GetAtNum(a) || q.GetNBonds(s) > m.GetNBonds(a))
+        if (a == 0 || q.GetAtNum(s) != m.GetAtNum(a) || q.GetNBonds(s) > m.GetNBonds(a) ||
+            (q.GetAttrib(s) & ~m.GetAttrib(a)) != 0)
             return false;
         for (int k = 1; k <= q.GetNBonds(s); ++k) {
             const int t = q.CheckConnect(s, q.GetConnTo(s, k));
@@ -135,6 +137,61 @@ TEST(SearchSubStruc, Table) {
         m.SearchSubStruc(q, again, c.compareBonds);
         EXPECT_TRUE(again == marks);
     }
+}
+
+// Tries every one-to-one map of the query atoms onto the molecule atoms.
+bool AnyMatch(const TCTab& q, const TCTab& m, bool compareBonds, int s, TSubStrucMarks& marks) {
+    if (s > q.GetNAtoms()) return IsMatch(q, m, marks, compareBonds);
+    for (int a = 1; a <= m.GetNAtoms(); ++a) {
+        if (marks[a] != 0) continue;
+        marks[a] = static_cast<std::uint8_t>(s);
+        if (AnyMatch(q, m, compareBonds, s + 1, marks)) return true;
+        marks[a] = 0;
+    }
+    return false;
+}
+
+TCTab RandomTable(std::mt19937& rng, int maxAtoms) {
+    std::uniform_int_distribution<int> count(1, maxAtoms), element(0, 4), type(0, 5);
+    std::uniform_real_distribution<double> chance(0, 1);
+    const int elements[] = {6, 6, 6, 7, 8};
+    const double density = chance(rng) * 0.7;
+    TCTab t;
+    const int n = count(rng);
+    for (int i = 0; i < n; ++i) {
+        CTElem a;
+        a.AtNum = static_cast<std::uint8_t>(elements[element(rng)]);
+        t.AddAtom(a);
+    }
+    const int types[] = {1, 1, 1, 2, 2, 4};
+    for (int i = 1; i <= n; ++i)
+        for (int j = i + 1; j <= n; ++j)
+            if (chance(rng) < density) t.MakeConnection(i, j, types[type(rng)]);
+    return t;
+}
+
+TEST(SearchSubStruc, FindsAMatchExactlyWhenOneExists) {
+    // Small random tables against every one-to-one map.
+    std::mt19937 rng(20);
+    int found = 0;
+    for (int round = 0; round < 3000; ++round) {
+        TCTab q = RandomTable(rng, 5), m = RandomTable(rng, 7);
+        if (round % 4 == 3) {
+            q.CalcAttributes();
+            m.CalcAttributes();
+        }
+        const bool compareBonds = round % 2 == 1;
+        TSubStrucMarks marks, all;
+        const TSubStrucResult result = m.SearchSubStrucLimited(q, marks, compareBonds);
+        ASSERT_NE(result, ssStopped);
+        ASSERT_EQ(result == ssFound, AnyMatch(q, m, compareBonds, 1, all)) << "round " << round;
+        if (result == ssFound) {
+            ASSERT_TRUE(IsMatch(q, m, marks, compareBonds)) << "round " << round;
+            ++found;
+        }
+    }
+    EXPECT_GT(found, 300);
+    EXPECT_LT(found, 2700);
 }
 
 TEST(SearchSubStruc, PreChecksDecideBeforeAnyStep) {
