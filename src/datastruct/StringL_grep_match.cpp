@@ -254,31 +254,45 @@ public:
 
 private:
     bool Try(std::int32_t t, std::int32_t p) {
-        if (--budget_ < 0) {
-            gaveUp_ = true;
-            return false;
+        // Tokens that leave one position go on in this loop; only the
+        // optional element and the repetitions branch.
+        for (;;) {
+            if (--budget_ < 0) {
+                gaveUp_ = true;
+                return false;
+            }
+            const auto ti = static_cast<std::size_t>(t);
+            const GrepStep& st = pr_.steps[ti];
+            const bool last = t == k_ - 1;
+            if (Failed(t, p) || !Fits(pr_, st, x_, p, last)) return false;
+            pos_[ti] = p;
+            if (last) return true;
+            switch (st.act) {
+                case taNormal:
+                    p += st.ext;
+                    break;
+                case taAnyByte:
+                case taSet:
+                    ++p;
+                    break;
+                case taBol:
+                    break;
+                case taOpti:
+                    if (Try(t + 1, p)) return true;
+                    if (gaveUp_ || !Occurs(pr_, st, x_, p)) return false;
+                    p += st.ext;
+                    break;
+                default:
+                    return TryRepeat(t, p);
+            }
+            ++t;
         }
+    }
+
+    // Token t, a repetition, fits at p and has its position.
+    bool TryRepeat(std::int32_t t, std::int32_t p) {
         const auto ti = static_cast<std::size_t>(t);
         const GrepStep& st = pr_.steps[ti];
-        const bool last = t == k_ - 1;
-        if (Failed(t, p) || !Fits(pr_, st, x_, p, last)) return false;
-        pos_[ti] = p;
-        if (last) return true;
-        switch (st.act) {
-            case taNormal:
-                return Try(t + 1, p + st.ext);
-            case taAnyByte:
-            case taSet:
-                return Try(t + 1, p + 1);
-            case taBol:
-                return Try(t + 1, p);
-            case taOpti:
-                if (Try(t + 1, p)) return true;
-                if (gaveUp_) return false;
-                return Occurs(pr_, st, x_, p) && Try(t + 1, p + st.ext);
-            default:
-                break;
-        }
         // taMult0 and taMult1: the shortest extent first.
         const GrepStep& next = pr_.steps[ti + 1];
         std::int32_t q = st.act == taMult1 ? p + st.ext : p;
