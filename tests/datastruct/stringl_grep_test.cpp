@@ -251,15 +251,19 @@ TEST(StringLGrep, IgnoresCaseOfWindows1252Letters) {
 TEST(StringLGrep, StarsBeforeALetterTakeLinearTime) {
     // Backtracking would take about 2.5e9 calls for 40 characters and
     // never end for these.
-    TGrep g = Compiled(".*.*.*.*.*.*.*.*z");
-    const std::string as(20000, 'a');
-    std::int32_t pos = 0;
-    EXPECT_FALSE(g.MatchString(as, pos));
-    ASSERT_TRUE(g.MatchString(as + "z", pos));
-    EXPECT_EQ(pos, 1);
-    for (int i = 1; i <= 8; ++i) EXPECT_EQ(g.GetRegExpToken(i).MatchPos, 1);
-    EXPECT_EQ(g.GetRegExpToken(9).MatchPos, 20001);
-    EXPECT_EQ(g.GetMatchEnd(), 20001);
+    // "z" is a literal every match holds, so a text without it is passed
+    // over before matching; "[z]" makes the matcher itself run.
+    for (const char* pattern : {".*.*.*.*.*.*.*.*z", ".*.*.*.*.*.*.*.*[z]"}) {
+        TGrep g = Compiled(pattern);
+        const std::string as(20000, 'a');
+        std::int32_t pos = 0;
+        EXPECT_FALSE(g.MatchString(as, pos)) << pattern;
+        ASSERT_TRUE(g.MatchString(as + "z", pos)) << pattern;
+        EXPECT_EQ(pos, 1);
+        for (int i = 1; i <= 8; ++i) EXPECT_EQ(g.GetRegExpToken(i).MatchPos, 1);
+        EXPECT_EQ(g.GetRegExpToken(9).MatchPos, 20001);
+        EXPECT_EQ(g.GetMatchEnd(), 20001);
+    }
 }
 
 namespace {
