@@ -1,0 +1,117 @@
+# kro chart: from-csv -> render, dump and info, exit codes with untouched outputs.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(WRITE ${WORK}/d.csv "x,\"a, \"\"y\"\"\",b\r\n0,0,1\r\n1,1,\r\n2,4,3\r\n3,\"9\",4\r\n")
+file(WRITE ${WORK}/t.tsv "1\t2\n2\t3\n")
+file(WRITE ${WORK}/text.csv "name,size\nfoo,bar\n")
+
+function(run expected_rc)
+  execute_process(COMMAND ${KRO} ${ARGN} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc
+                  WORKING_DIRECTORY ${WORK})
+  # Qt may warn about the environment on stderr; only the last line counts.
+  string(REGEX REPLACE ".*\n([^\n]+\n?)$" "\\1" last "${err}")
+  if(NOT rc EQUAL expected_rc)
+    message(FATAL_ERROR "kro ${ARGN}: rc=${rc} (expected ${expected_rc}) out='${out}' err='${err}'")
+  endif()
+  set(out "${out}" PARENT_SCOPE)
+  set(err "${last}" PARENT_SCOPE)
+endfunction()
+
+# Two strips: "a, ""y""" (x 0..3, a quoted number) and b, broken by its empty cell.
+run(0 chart from-csv d.csv -o d.items --x x)
+run(0 chart info d.items)
+set(expected "items: 7\ntkLineTo: 4\ntkMoveTo: 3\nx: 0 .. 3\ny: 0 .. 9\n")
+if(NOT out STREQUAL expected)
+  message(FATAL_ERROR "info: '${out}'")
+endif()
+run(0 chart dump d.items)
+string(REGEX MATCHALL " elemtype: [A-Za-z]+" kinds "${out}")
+string(REPLACE ";" "," kinds "${kinds}")
+if(NOT kinds STREQUAL " elemtype: tkMoveTo, elemtype: tkLineTo, elemtype: tkLineTo, elemtype: tkLineTo, elemtype: tkMoveTo, elemtype: tkMoveTo, elemtype: tkLineTo, elemtype: tkNone"
+   OR NOT out MATCHES "startpnt: \\[3.0000/9.0000\\]\n    color: 00B45F1F")
+  message(FATAL_ERROR "dump: '${out}'")
+endif()
+
+# Marks only, by column number and name.
+# Standard input, tabs, no names line: x is the row number, y both columns.
+execute_process(COMMAND ${KRO} chart from-csv - -o t.items --sep tab INPUT_FILE ${WORK}/t.tsv
+                RESULT_VARIABLE rc WORKING_DIRECTORY ${WORK})
+run(0 chart info t.items)
+if(NOT rc EQUAL 0 OR NOT out STREQUAL "items: 4\ntkLineTo: 2\ntkMoveTo: 2\nx: 1 .. 2\ny: 1 .. 3\n")
+  message(FATAL_ERROR "stdin: rc=${rc} '${out}'")
+endif()
+run(0 chart from-csv d.csv -o m.items --y 3 --mark 4 --no-lines)
+run(0 chart info m.items)
+if(NOT out MATCHES "^items: 3\ntkMarkAt: 3\n")
+  message(FATAL_ERROR "marks: '${out}'")
+endif()
+
+# Every picture format, silently; a CSV renders directly.
+foreach(out_file d.png d.bmp d.svg d.pdf)
+  run(0 chart render d.items -o ${out_file} --size 320x200 --title T --xname x --yname y --grid)
+  if(NOT EXISTS ${WORK}/${out_file} OR NOT out STREQUAL "")
+    message(FATAL_ERROR "render ${out_file}: out='${out}'")
+  endif()
+endforeach()
+run(0 chart render d.csv -o c.png --x x --y b --range 3,0,0.5,10 --bw --log y)
+file(READ ${WORK}/d.pdf pdf LIMIT 5)
+file(READ ${WORK}/d.png png LIMIT 4 HEX)
+if(NOT pdf MATCHES "^%PDF-" OR NOT png STREQUAL "89504e47")
+  message(FATAL_ERROR "render: pdf '${pdf}' png '${png}'")
+endif()
+
+# Bad data: exit 1, one line naming the file, the output untouched.
+file(WRITE ${WORK}/keep.png "old")
+file(READ ${WORK}/d.items items HEX)
+string(SUBSTRING "${items}" 0 160 first)
+file(WRITE ${WORK}/partial.hex "${items}00")
+file(READ ${WORK}/partial.hex partial)
+execute_process(COMMAND ${CMAKE_COMMAND} -E echo_append "" OUTPUT_FILE ${WORK}/empty.items)
+# A record with kind 10 after the first record.
+string(SUBSTRING "${items}" 160 -1 rest)
+string(SUBSTRING "${rest}" 0 80 head)
+string(SUBSTRING "${rest}" 82 -1 tail)
+file(WRITE ${WORK}/bad.hex "${first}${head}0a${tail}")
+foreach(f partial bad)
+  file(READ ${WORK}/${f}.hex hex)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "\\\\x\\1" esc "${hex}")
+  # cmake cannot write bytes from hex; let the shell do it.
+  execute_process(COMMAND printf "${esc}" OUTPUT_FILE ${WORK}/${f}.items)
+endforeach()
+run(1 chart render bad.items -o keep.png)
+if(NOT err MATCHES "^kro: chart render: bad.items: record 2: unknown item kind")
+  message(FATAL_ERROR "bad record: '${err}'")
+endif()
+run(1 chart render partial.items -o keep.png)
+if(NOT err MATCHES "^kro: chart render: partial.items: partial last record of 1 bytes")
+  message(FATAL_ERROR "partial: '${err}'")
+endif()
+run(0 chart info bad.items --skip-bad)
+if(NOT out MATCHES "^items: 6\n")
+  message(FATAL_ERROR "skip-bad: '${out}'")
+endif()
+run(1 chart render missing.items -o keep.png)
+run(1 chart render d.items -o keep.png --log x)
+if(NOT err MATCHES "d.items: a logarithmic x axis over values <= 0")
+  message(FATAL_ERROR "log: '${err}'")
+endif()
+run(1 chart from-csv text.csv -o keep.png)
+run(1 chart from-csv d.csv -o keep.png --y nope)
+if(NOT err MATCHES "^kro: d.csv: no column nope")
+  message(FATAL_ERROR "column: '${err}'")
+endif()
+file(READ ${WORK}/keep.png kept)
+if(NOT kept STREQUAL "old")
+  message(FATAL_ERROR "an output was touched by a failing run")
+endif()
+
+# Bad arguments: exit 2.
+foreach(args "chart" "chart;paint" "chart;render;d.items" "chart;render;d.items;-o;x.gif"
+        "chart;render;d.items;-o;x.png;--size;0x5" "chart;render;d.items;-o;x.png;--log;z"
+        "chart;from-csv;d.csv;-o;x.items;--sep;:" "chart;from-csv;d.csv;-o;x.items;--no-lines"
+        "chart;dump;d.items;--bogus")
+  run(2 ${args})
+  if(NOT err MATCHES "^kro: chart")
+    message(FATAL_ERROR "kro ${args}: err='${err}'")
+  endif()
+endforeach()
