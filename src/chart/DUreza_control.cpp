@@ -6,6 +6,7 @@
 #include "kro/chart/DUreza.h"
 #include "kro/platform/Canvas.h"
 #include "kro/platform/Dialogs.h"
+#include "kro/platform/Forms.h"
 
 namespace kro::DUreza {
 
@@ -36,6 +37,10 @@ TDUreza::TDUreza(platform::TComponent* AOwner)
     if (aspX > 0 && aspY > 0) scaling_.SetAspect(aspX, aspY);
     HookSettings();
     SetBounds(0, 0, 240, 160);
+    // The mouse actions' cursors, in the screen's slots 1 to 4.
+    const char* const cursors[] = {"CURHAND", "CURZOOMW", "CURZOOMD", "CURZOOMP"};
+    for (std::int16_t i = 1; i <= 4; ++i)
+        platform::Screen().SetCursors(i, platform::LoadCursor(cursors[i - 1]));
 }
 
 TDUreza::~TDUreza() {

@@ -296,8 +296,10 @@ void TDUreza::DrawFinish(std::int32_t X, std::int32_t Y, const platform::TBitmap
     TCanvas& screen = Canvas();
     const bool anyOn = std::any_of(crossHairs_.begin(), crossHairs_.end(),
                                    [](const TCrossHair& c) { return c.GetMode() != chOff; });
+    const platform::TRect repainted{X, Y, X + Bmp.GetWidth(), Y + Bmp.GetHeight()};
     if (!anyOn) {
         screen.Draw(X, Y, Bmp);
+        ShowBands(repainted);
         return;
     }
     overlayBmp_.Assign(Bmp);
@@ -328,6 +330,7 @@ void TDUreza::DrawFinish(std::int32_t X, std::int32_t Y, const platform::TBitmap
         }
     }
     screen.Draw(X, Y, overlayBmp_);
+    ShowBands(repainted);
 }
 
 // The base classes mark the control stale, which the message pump would

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "kro/chart/DUrezaPaint.h"
 #include "kro/chart_model/DUrezaItemFile.h"
 #include "kro/chart_model/DUrezaItems.h"
+#include "kro/chart_model/DUrezaMouse.h"
 #include "kro/chart_model/DUrezaScales.h"
 #include "kro/chart_model/DUrezaScaling.h"
 #include "kro/chart_model/DUrezaSharing.h"
@@ -46,6 +48,21 @@ enum MouseActMode : std::uint8_t {
     maDragCrossH,
     maDragLabel
 };
+
+// The modal rectangle pick of MouseBox.
+enum MouseBoxStateType : std::uint8_t { msNormal, msFirstCorner, msRectDraw, msFinished };
+// zsDrawWin while a zoom window is being drawn.
+enum ZoomStateType : std::uint8_t { zsNormal, zsDrawWin };
+
+using TMouseMoveInChartEvent =
+    std::function<void(platform::TObject* Sender, bool InChart, platform::TShiftState Shift,
+                       double rMousePosX, double rMousePosY)>;
+using TZoomPanEvent = std::function<void(platform::TObject* Sender)>;
+// The cross-hair (1..4) or text label (1..20) that moved.
+using TCrossHairMoveEvent =
+    std::function<void(platform::TObject* Sender, std::int32_t WhichCrossHair)>;
+using TTextLabelMoveEvent =
+    std::function<void(platform::TObject* Sender, std::int32_t WhichTextLabel)>;
 
 class TDataArea;
 
@@ -122,6 +139,35 @@ public:
     void FindMinMax(double XLo, double YLo, double XHi, double YHi, double& MinX, double& MinY,
                     double& MaxX, double& MaxY) const;
     void ClearGraf();
+
+    // ---- Mouse (DUreza_mouse.cpp). MouseAction picks what a drag in the
+    // data area does; the events report the pointer and what moved.
+    TMouseMoveInChartEvent OnMouseMoveInChart;
+    TZoomPanEvent OnZoomPan;
+    TCrossHairMoveEvent OnCrossHairMove;
+    TTextLabelMoveEvent OnTextLabelMove;
+    // When set the chart never changes the screen cursor.
+    bool GetMouseCursorFixed() const { return mouseCursorFixed_; }
+    void SetMouseCursorFixed(bool V) { mouseCursorFixed_ = V; }
+    ZoomStateType GetZoomState() const { return zoomWin_.active ? zsDrawWin : zsNormal; }
+    MouseBoxStateType GetMouseBoxState() const { return boxState_; }
+    // Lets the user click two corners and returns them in world units,
+    // ordered (X1 <= X2, Y1 <= Y2). Waits in the application's message loop;
+    // false (the variables untouched) on a right click, when no input can
+    // come (headless with an empty queue), when the application quits or the
+    // chart goes, and for a second call while one waits. Mouse actions are
+    // off while it waits.
+    bool MouseBox(double& X1, double& Y1, double& X2, double& Y2);
+    // The world position of the last mouse position.
+    double GetMousePosX() const;
+    double GetMousePosY() const;
+    void DoZoomPanEvent();
+    void DoCrossHMoveEvent(std::int32_t CrossHair);
+    void DoTxtLblMoveEvent(std::int32_t TextLabel);
+    void MouseMoveInChart(bool InChart, platform::TShiftState Shift, double X, double Y);
+    // The pointer moved over the control: fires OnMouseMoveInChart with
+    // InChart true over the data area, borders included.
+    void WMMouseMoveInChart(platform::TShiftState Shift, std::int32_t X, std::int32_t Y);
 
     // ---- Item files (DUreza_files.cpp).
     // Writes the items as 80-byte records through a temporary file renamed
@@ -409,6 +455,12 @@ public:
                    std::int32_t AHeight) override;
 
 protected:
+    void MouseDown(platform::TMouseButton Button, platform::TShiftState Shift, std::int32_t X,
+                   std::int32_t Y) override;
+    void MouseMove(platform::TShiftState Shift, std::int32_t X, std::int32_t Y) override;
+    void MouseUp(platform::TMouseButton Button, platform::TShiftState Shift, std::int32_t X,
+                 std::int32_t Y) override;
+    void CMMouseLeave() override;
     void Paint() override;
     void Loading() override;
     void Loaded() override;
@@ -448,6 +500,40 @@ private:
     std::array<FigType, 2> labelType_{ftNum, ftNum};
     MouseActMode mouseAction_ = maNone;
     std::array<TTickTable, 2> tick_;
+
+    // ======== Mouse state (DUreza_mouse.cpp) ========
+    // A rubber band on the front buffer, drawn with XOR: drawing it again
+    // erases it.
+    struct TBand {
+        bool shown = false;
+        platform::TPoint a, b;
+    };
+    bool InDataArea(std::int32_t X, std::int32_t Y) const;
+    void XorBand(const TBand& band);
+    void MoveBand(TBand& band, platform::TPoint to);
+    void EraseBand(TBand& band);
+    // Draws the bands again over a part of the front buffer just replaced.
+    void ShowBands(const platform::TRect& repainted);
+    void UpdateCursor(std::int32_t X, std::int32_t Y);
+    void DragCrossHair(bool first, std::int32_t X, std::int32_t Y);
+    void DragLabel(bool first, std::int32_t X, std::int32_t Y);
+    void FinishZoomWindow(std::int32_t X, std::int32_t Y);
+
+    bool mouseCursorFixed_ = false;
+    platform::TPoint mousePos_;
+    bool dragging_ = false;  // a move with the left button held since the press
+    bool pressed_ = false;   // the left button went down in this control
+    platform::TPoint dragStart_;
+    TRange dragRange_;
+    struct {
+        bool active = false;
+        platform::TPoint start;
+        TBand band;
+    } zoomWin_;
+    MouseBoxStateType boxState_ = msNormal;
+    TBand boxBand_;
+    double boxX1_ = 0, boxY1_ = 0, boxX2_ = 0, boxY2_ = 0;
+    std::int32_t dragCrossHair_ = 1, dragLabel_ = 1;
 
     // ======== Exports (DUreza_export.cpp) ========
     class TExportLook;
