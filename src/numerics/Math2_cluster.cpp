@@ -19,6 +19,7 @@
 
 #include "kro/numerics/Math1.h"
 #include "kro/numerics/Math2.h"
+#include "numerics/Matrix_kernels.h"
 
 namespace kro::Math2 {
 
@@ -32,13 +33,11 @@ namespace {
 // The distances as an n x n block: CalcDistMat's, with the Tanimoto
 // similarity turned into a distance (two rows of zeros coincide).
 bool Distances(const TMatrix& data, TDistMode mode, std::vector<double>& d) {
-    const std::int32_t n = data.GetNrOfRows();
-    TMatrix D(n, n);
-    if (data.CalcDistMat(mode, &D) != 0) return false;
-    d.assign(D.Data(), D.Data() + static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
-    if (mode != kro::Matrix::dmJaccard) return true;
-    const auto rows = static_cast<std::size_t>(n);
+    const auto rows = static_cast<std::size_t>(data.GetNrOfRows());
     const auto m = static_cast<std::size_t>(data.GetNrOfColumns());
+    d.resize(rows * rows);
+    kro::matrix_detail::DistanceBlock(data.Data(), rows, m, mode, d.data());
+    if (mode != kro::Matrix::dmJaccard) return true;
     std::vector<char> zero(rows);
     for (std::size_t i = 0; i < rows; ++i) {
         const double* a = data.Data() + i * m;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "kro/numerics/Matrix.h"
+
 namespace kro::matrix_detail {
 
 // C(m x n) += A(m x k) * B(k x n), or -= when subtract is set; with
@@ -40,5 +42,12 @@ struct PivotRule {
 // memory runs out; x then holds no inverse.
 [[nodiscard]] bool InverseFromLu(const double* lu, std::size_t n,
                                  const std::vector<std::size_t>& swaps, double* x);
+
+// The distances (dmJaccard: similarities) between the n rows of m values in
+// data, row-major, into the n x n block out, diagonal 0: what CalcDistMat
+// writes, for the clustering, which needs them bit for bit without a matrix.
+// Raises std::bad_alloc when the scratch of dmJaccard cannot be had.
+void DistanceBlock(const double* data, std::size_t n, std::size_t m, kro::Matrix::TDistMode mode,
+                   double* out);
 
 }  // namespace kro::matrix_detail

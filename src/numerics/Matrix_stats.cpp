@@ -9,6 +9,7 @@
 
 #include "kro/numerics/Math1.h"
 #include "kro/numerics/Matrix.h"
+#include "numerics/Matrix_kernels.h"
 #include "numerics/VecMat_histogram.h"
 #include "numerics/VecMat_stats.h"
 
@@ -152,32 +153,26 @@ bool TMatrix::Histogram(std::int32_t lowColumn, std::int32_t lowRow, std::int32_
                                          maxCount);
 }
 
-std::int32_t TMatrix::CalcDistMat(TDistMode mode, TMatrix* D) const {
-    if (D == nullptr || D->cols_ != D->rows_) return -1;
-    if (D->rows_ != rows_) return -2;
-    const auto n = static_cast<std::size_t>(rows_);
-    const auto m = static_cast<std::size_t>(cols_);
-    // Distances go to a scratch block first: D may be this matrix.
-    std::vector<double> out;
+}  // namespace kro::Matrix
+
+void kro::matrix_detail::DistanceBlock(const double* data, std::size_t n, std::size_t m,
+                                       kro::Matrix::TDistMode mode, double* out) {
+    using namespace kro::Matrix;
     std::vector<double> self;  // s_ii for the Tanimoto coefficient
-    try {
-        out.assign(n * n, 0.0);
-        if (mode == dmJaccard) self.resize(n);
-    } catch (const std::bad_alloc&) {
-        return -3;  // D keeps its contents
-    }
     if (mode == dmJaccard) {
+        self.resize(n);
         for (std::size_t i = 0; i < n; ++i) {
-            const double* a = data_.data() + i * m;
+            const double* a = data + i * m;
             double s = 0.0;
             for (std::size_t k = 0; k < m; ++k) s += a[k] * a[k];
             self[i] = s;
         }
     }
     for (std::size_t i = 0; i < n; ++i) {
-        const double* a = data_.data() + i * m;
+        const double* a = data + i * m;
+        out[i * n + i] = 0.0;
         for (std::size_t j = i + 1; j < n; ++j) {
-            const double* b = data_.data() + j * m;
+            const double* b = data + j * m;
             double d = 0.0;
             switch (mode) {
                 case dmJaccard: {
@@ -200,6 +195,23 @@ std::int32_t TMatrix::CalcDistMat(TDistMode mode, TMatrix* D) const {
             out[i * n + j] = d;
             out[j * n + i] = d;
         }
+    }
+}
+
+namespace kro::Matrix {
+
+std::int32_t TMatrix::CalcDistMat(TDistMode mode, TMatrix* D) const {
+    if (D == nullptr || D->cols_ != D->rows_) return -1;
+    if (D->rows_ != rows_) return -2;
+    const auto n = static_cast<std::size_t>(rows_);
+    // Distances go to a scratch block first: D may be this matrix.
+    std::vector<double> out;
+    try {
+        out.assign(n * n, 0.0);
+        matrix_detail::DistanceBlock(data_.data(), n, static_cast<std::size_t>(cols_), mode,
+                                     out.data());
+    } catch (const std::bad_alloc&) {
+        return -3;  // D keeps its contents
     }
     // Written through SetVal, pairs first and the diagonal last, so that D
     // notifies once per element written.
