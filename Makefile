@@ -24,6 +24,7 @@ bench: deps
 	cmake -S . -B build/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DKRO_BUILD_BENCH=ON \
 	      -DKRO_BUILD_TESTS=OFF
 	cmake --build build/bench -j $(JOBS) --target run_benchmarks
+	bench/numerics/cluster_scipy.py build/bench/bench
 
 # libFuzzer targets with clang, each run for FUZZ_SECONDS.
 FUZZ_SECONDS ?= 30
