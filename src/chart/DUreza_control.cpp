@@ -230,6 +230,8 @@ void TDUreza::AdjustScaling() {
 
 void TDUreza::SetRange(long double LoX, long double LoY, long double HiX, long double HiY) {
     scaling_.SetRange(LoX, LoY, HiX, HiY);
+    home_ = scaling_.Range();
+    hasHome_ = true;
     RepaintIfAuto();
 }
 
@@ -238,6 +240,8 @@ void TDUreza::AutoRange(double Margin) {
     DUreza::LLCalcExtents(List(), Margin, scaling_.LogScale(axX), scaling_.LogScale(axY), x0, y0,
                           x1, y1);
     scaling_.ApplyAutoRange(x0, y0, x1, y1);
+    home_ = scaling_.Range();
+    hasHome_ = true;
     RepaintIfAuto();
 }
 

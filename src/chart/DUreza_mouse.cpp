@@ -140,6 +140,7 @@ void TDUreza::MouseDown(platform::TMouseButton Button, TShiftState Shift, std::i
                         std::int32_t Y) {
     platform::TGraphicControl::MouseDown(Button, Shift, X, Y);
     mousePos_ = {X, Y};
+    wheelRun_ = false;
     if (boxState_ == msFirstCorner || boxState_ == msRectDraw) {
         if (Button == platform::mbRight) {
             EraseBand(boxBand_);
@@ -178,6 +179,7 @@ void TDUreza::MouseMove(TShiftState Shift, std::int32_t X, std::int32_t Y) {
     WMMouseMoveInChart(Shift, X, Y);
     platform::TGraphicControl::MouseMove(Shift, X, Y);
     mousePos_ = {X, Y};
+    if (wheelPos_.X != X || wheelPos_.Y != Y) wheelRun_ = false;
     UpdateCursor(X, Y);
     if (boxState_ == msRectDraw) {
         MoveBand(boxBand_, {X, Y});

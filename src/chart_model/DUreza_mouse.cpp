@@ -52,4 +52,25 @@ bool ZoomDragRange(const TRange& start, std::int32_t dx, std::int32_t dy, std::i
     return true;
 }
 
+namespace {
+void ZoomAxis(long double& lo, long double& hi, bool log, long double p, long double f) {
+    if (log) {
+        if (!(p > 0)) return;
+        lo = p * std::pow(lo / p, f);
+        hi = p * std::pow(hi / p, f);
+    } else {
+        lo = p + (lo - p) * f;
+        hi = p + (hi - p) * f;
+    }
+}
+}  // namespace
+
+TRange WheelZoomRange(const TRange& r, bool logX, bool logY, double px, double py, double f,
+                      bool zoomX, bool zoomY) {
+    TRange out = r;
+    if (zoomX) ZoomAxis(out.LoX, out.HiX, logX, px, f);
+    if (zoomY) ZoomAxis(out.LoY, out.HiY, logY, py, f);
+    return out;
+}
+
 }  // namespace kro::DUreza

@@ -13,6 +13,7 @@ namespace kro::DUreza {
 void TZoomHistory::Push(const TRange& r) {
     slots_[next_ - 1] = r;
     next_ = next_ == kSlots ? 1 : next_ + 1;
+    ++pushes_;
 }
 
 std::optional<TRange> TZoomHistory::Entry(int index) const {

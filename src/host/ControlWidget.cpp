@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QWheelEvent>
 #include <set>
 
 #include "kro/platform/Forms.h"
@@ -303,6 +304,20 @@ void ControlWidget::mouseReleaseEvent(QMouseEvent* e) {
     if (!Alive() || !Button(e->button(), b)) return;
     const QPoint pt = e->position().toPoint();
     control_->HandleMouseUp(b, MouseShift(e), pt.x(), pt.y());
+}
+
+// Qt reports 120 per notch, as the control expects; this widget is the one
+// under the pointer.
+void ControlWidget::wheelEvent(QWheelEvent* e) {
+    if (!Alive()) return;
+    const int delta = e->angleDelta().y();
+    if (delta == 0) return QWidget::wheelEvent(e);
+    const QPoint pt = e->position().toPoint();
+    TShiftState s = Modifiers(e->modifiers());
+    if (e->buttons() & Qt::LeftButton) s.Include(ssLeft);
+    if (e->buttons() & Qt::RightButton) s.Include(ssRight);
+    if (e->buttons() & Qt::MiddleButton) s.Include(ssMiddle);
+    control_->HandleMouseWheel(s, delta, pt.x(), pt.y());
 }
 
 void ControlWidget::leaveEvent(QEvent*) {

@@ -270,6 +270,16 @@ void TControl::HandleMouseUp(TMouseButton Button, TShiftState Shift, std::int32_
     MouseUp(Button, Shift, X, Y);
 }
 
+void TControl::HandleMouseWheel(TShiftState Shift, std::int32_t Delta, std::int32_t X,
+                                std::int32_t Y) {
+    if (!enabled_) return;
+    MouseWheel(Shift, Delta, X, Y);
+}
+
+void TControl::MouseWheel(TShiftState Shift, std::int32_t Delta, std::int32_t X, std::int32_t Y) {
+    if (OnMouseWheel) OnMouseWheel(this, Shift, Delta, X, Y);
+}
+
 void TControl::HandleMouseLeave() {
     if (!mouseInside_) return;
     mouseInside_ = false;

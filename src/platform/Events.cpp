@@ -52,6 +52,17 @@ TEventScript& TEventScript::MouseUp(TMouseButton b, std::int32_t x, std::int32_t
     return *this;
 }
 
+TEventScript& TEventScript::Wheel(std::int32_t x, std::int32_t y, std::int32_t delta,
+                                  TShiftState s) {
+    TQueuedEvent e = Make(TQueuedEvent::MouseWheel);
+    e.shift = Held(s);
+    e.x = x;
+    e.y = y;
+    e.delta = delta;
+    Application().Post(std::move(e));
+    return *this;
+}
+
 TEventScript& TEventScript::Leave() {
     Application().Post(Make(TQueuedEvent::MouseLeave));
     return *this;

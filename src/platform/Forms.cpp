@@ -40,6 +40,9 @@ void TApplication::Deliver(TQueuedEvent& e) {
         case TQueuedEvent::MouseLeave:
             c.HandleMouseLeave();
             break;
+        case TQueuedEvent::MouseWheel:
+            c.HandleMouseWheel(e.shift, e.delta, e.x, e.y);
+            break;
         case TQueuedEvent::KeyDown:
             if (w) w->HandleKeyDown(e.key, e.shift);
             break;

@@ -169,6 +169,27 @@ public:
     // InChart true over the data area, borders included.
     void WMMouseMoveInChart(platform::TShiftState Shift, std::int32_t X, std::int32_t Y);
 
+    // ---- Wheel, history and keys (DUreza_keys.cpp); off unless asked for.
+    // With WheelZoom a wheel notch zooms by WheelZoomStep about the world
+    // point under the pointer, which stays under it (Shift: x only, Ctrl: y
+    // only; log axes in log space). A run of notches at one pixel makes one
+    // history entry.
+    bool GetWheelZoom() const { return wheelZoom_; }
+    void SetWheelZoom(bool V) { wheelZoom_ = V; }
+    double GetWheelZoomStep() const { return wheelStep_; }
+    void SetWheelZoomStep(double V);  // values not above 1 are ignored
+    // Back to the window of the application's last SetRange or AutoRange.
+    void ZoomHome();
+    // Through the zoom history; any new entry starts again from the latest.
+    void ZoomBack();
+    void ZoomForward();
+    // Keys a form forwards (the chart takes no focus): Home, Backspace and V
+    // home, back and forward; arrows pan a tenth; + and - zoom; P and O
+    // switch panning and the zoom window on and off; G the grid; K and L
+    // logarithmic x and y; Escape cancels a zoom window or MouseBox. True
+    // when the key did something.
+    bool ChartKey(std::uint16_t Key, platform::TShiftState Shift);
+
     // ---- Item files (DUreza_files.cpp).
     // Writes the items as 80-byte records through a temporary file renamed
     // over FileName, so a failed save keeps the old file. False on failure.
@@ -461,6 +482,8 @@ protected:
     void MouseUp(platform::TMouseButton Button, platform::TShiftState Shift, std::int32_t X,
                  std::int32_t Y) override;
     void CMMouseLeave() override;
+    void MouseWheel(platform::TShiftState Shift, std::int32_t Delta, std::int32_t X,
+                    std::int32_t Y) override;
     void Paint() override;
     void Loading() override;
     void Loaded() override;
@@ -520,6 +543,15 @@ private:
     void FinishZoomWindow(std::int32_t X, std::int32_t Y);
 
     bool mouseCursorFixed_ = false;
+    bool wheelZoom_ = false;
+    double wheelStep_ = 1.2;
+    bool wheelRun_ = false;  // the last wheel notch came at wheelPos_ with nothing since
+    platform::TPoint wheelPos_;
+    bool hasHome_ = false;
+    TRange home_;
+    std::int32_t historyCursor_ = 0;
+    std::uint64_t historyPushes_ = 0;
+    void ApplyRange(const TRange& r, bool push);
     platform::TPoint mousePos_;
     bool dragging_ = false;  // a move with the left button held since the press
     bool pressed_ = false;   // the left button went down in this control

@@ -25,6 +25,13 @@ bool PanRange(const TRange& start, bool logX, bool logY, TPanAxes axes, std::int
 bool ZoomDragRange(const TRange& start, std::int32_t dx, std::int32_t dy, std::int32_t width,
                    std::int32_t height, bool isometric, TRange& out);
 
+// The window a wheel zoom gives: each end of the axes asked for moves
+// towards the world point (px, py) by factor f (below 1 zooms in), in log
+// space on a logarithmic axis, so the point stays where it is. A log axis
+// with a point not above 0 stays.
+TRange WheelZoomRange(const TRange& r, bool logX, bool logY, double px, double py, double f,
+                      bool zoomX, bool zoomY);
+
 // The squared distance of two pixel positions in double: far positions
 // reach +-2^31, whose squares no 32-bit integer holds.
 inline double SquaredPixelDistance(double a, double b) {

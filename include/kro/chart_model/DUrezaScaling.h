@@ -81,13 +81,22 @@ public:
     // Index 0 is the latest push, -1 the one before ... -7. Nothing for other
     // indices and for slots never written (all four values 0).
     std::optional<TRange> Entry(int index) const;
-    void Restart() { next_ = 1; }
+    void Restart() {
+        next_ = 1;
+        ++pushes_;
+    }
+    // Overwrites the latest entry: a run of wheel notches is one entry.
+    void ReplaceLatest(const TRange& r) { slots_[(next_ + kSlots - 2) % kSlots] = r; }
+    // Changes with every push and restart, so a cursor into the history
+    // can tell that it went stale.
+    std::uint64_t PushCount() const { return pushes_; }
     int ZoomNext() const { return next_; }
     const TRange& Slot(int s) const { return slots_[s - 1]; }  // 1..8
 
 private:
     std::array<TRange, kSlots> slots_{};
     int next_ = 1;
+    std::uint64_t pushes_ = 0;
 };
 
 // Which axes a mouse pan moves; confinement keeps their width.
@@ -176,6 +185,10 @@ public:
     void ConfineZoomRange(double xLo, double yLo, double xHi, double yHi);
 
     void ZoomStateOnStack();
+    // The current window replaces the latest history entry.
+    void ZoomStateReplace() {
+        if (!loading_) history_.ReplaceLatest(Range());
+    }
     // Restores entry `index` (-7..0); false when there is none.
     bool ZoomHistory(int index);
     void ClearZoomHistory();

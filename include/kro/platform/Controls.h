@@ -59,6 +59,9 @@ using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TSh
                                        std::int32_t X, std::int32_t Y)>;
 using TMouseMoveEvent =
     std::function<void(TObject* Sender, TShiftState Shift, std::int32_t X, std::int32_t Y)>;
+// Delta: 120 per notch of a wheel, positive away from the user.
+using TMouseWheelEvent = std::function<void(TObject* Sender, TShiftState Shift, std::int32_t Delta,
+                                            std::int32_t X, std::int32_t Y)>;
 using TKeyEvent = std::function<void(TObject* Sender, std::uint16_t& Key, TShiftState Shift)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 
@@ -158,6 +161,7 @@ public:
     TMouseMoveEvent OnMouseMove;
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
+    TMouseWheelEvent OnMouseWheel;
     TNotifyEvent OnResize;
 
     // ---- input entry points: the window host and the event script both
@@ -167,6 +171,7 @@ public:
     void HandleMouseMove(TShiftState Shift, std::int32_t X, std::int32_t Y);
     void HandleMouseUp(TMouseButton Button, TShiftState Shift, std::int32_t X, std::int32_t Y);
     void HandleMouseLeave();
+    void HandleMouseWheel(TShiftState Shift, std::int32_t Delta, std::int32_t X, std::int32_t Y);
 
     // ---- host attachment
     void SetView(IControlView* view);
@@ -191,6 +196,8 @@ protected:
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, std::int32_t X, std::int32_t Y);
     virtual void MouseMove(TShiftState Shift, std::int32_t X, std::int32_t Y);
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, std::int32_t X, std::int32_t Y);
+    // The default fires OnMouseWheel.
+    virtual void MouseWheel(TShiftState Shift, std::int32_t Delta, std::int32_t X, std::int32_t Y);
     virtual void Click();
     virtual void DblClick();
     virtual void CMMouseEnter();

@@ -24,6 +24,9 @@ public:
     TEventScript& MouseMove(std::int32_t x, std::int32_t y, TShiftState s = {});
     TEventScript& MouseUp(TMouseButton b, std::int32_t x, std::int32_t y, TShiftState s = {});
     TEventScript& Leave();
+    // A wheel turned at (x, y): delta 120 per notch, positive away from the
+    // user.
+    TEventScript& Wheel(std::int32_t x, std::int32_t y, std::int32_t delta, TShiftState s = {});
     // Down and up at one place.
     TEventScript& Click(std::int32_t x, std::int32_t y, TMouseButton b = mbLeft,
                         TShiftState s = {});

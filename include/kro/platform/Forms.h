@@ -27,7 +27,8 @@ struct TQueuedEvent {
         KeyDown,
         KeyPress,
         KeyUp,
-        Call
+        Call,
+        MouseWheel
     };
     Kind kind = Call;
     std::weak_ptr<const void> target;  // the control's life token
@@ -37,6 +38,7 @@ struct TQueuedEvent {
     std::int32_t x = 0, y = 0;
     std::uint16_t key = 0;
     char ch = 0;
+    std::int32_t delta = 0;  // MouseWheel: 120 per notch
     std::function<void()> call;
 };
 
