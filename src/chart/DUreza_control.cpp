@@ -45,6 +45,9 @@ TDUreza::TDUreza(platform::TComponent* AOwner)
 
 TDUreza::~TDUreza() {
     Destroying();
+    // A chart that goes while the pointer is over it (its window closed
+    // under the pointer) leaves no cursor of its own behind.
+    if (cursorSet_) platform::Screen().SetCursor(platform::crDefault);
     share_.OnOwnerGone = nullptr;
     scaling_.OnAdjustScaling = nullptr;
 }

@@ -127,11 +127,13 @@ void TDUreza::UpdateCursor(std::int32_t X, std::int32_t Y) {
         }
     }
     platform::Screen().SetCursor(c);
+    cursorSet_ = c != platform::crDefault;
 }
 
 void TDUreza::CMMouseLeave() {
     platform::TGraphicControl::CMMouseLeave();
     if (!mouseCursorFixed_) platform::Screen().SetCursor(platform::crDefault);
+    cursorSet_ = false;
 }
 
 // ---- press, move, release

@@ -261,6 +261,14 @@ TEST_F(ChartMouse, CursorPerModeAndFixed) {
     chart.SetMouseAction(maPan);
     TEventScript(chart).MouseMove(100, 80).Run();
     EXPECT_EQ(platform::Screen().GetCursor(), platform::crDefault);
+    // A chart that goes while its cursor shows takes the cursor with it.
+    {
+        TPixelChart gone;
+        gone.SetMouseAction(maZoomDrag);
+        TEventScript(gone).MouseMove(100, 80).Run();
+        EXPECT_EQ(platform::Screen().GetCursor(), 3);
+    }
+    EXPECT_EQ(platform::Screen().GetCursor(), platform::crDefault);
 }
 
 TEST_F(ChartMouse, MoveInChartReportsWorldPositionAndTheRims) {

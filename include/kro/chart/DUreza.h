@@ -543,6 +543,7 @@ private:
     void FinishZoomWindow(std::int32_t X, std::int32_t Y);
 
     bool mouseCursorFixed_ = false;
+    bool cursorSet_ = false;  // the screen cursor is one this chart chose
     bool wheelZoom_ = false;
     double wheelStep_ = 1.2;
     bool wheelRun_ = false;  // the last wheel notch came at wheelPos_ with nothing since
