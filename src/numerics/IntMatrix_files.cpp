@@ -1,6 +1,7 @@
 // The text file, the binary stream and the sparse text file of TIntMatrix.
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -57,7 +58,10 @@ bool ScanInt(std::string_view line, std::size_t& pos, std::int32_t& v) {
 bool TIntMatrix::StoreOnFile(std::int32_t lowColumn, std::int32_t lowRow, std::int32_t highColumn,
                              std::int32_t highRow, const std::string& fileName) const {
     return StoreText(*this, lowColumn, lowRow, highColumn, highRow, fileName,
-                     [](std::int32_t x) { return std::to_string(x); });
+                     [](std::int32_t x, std::string& out) {
+                         char buf[12];
+                         out.append(buf, std::to_chars(buf, buf + sizeof buf, x).ptr);
+                     });
 }
 
 bool TIntMatrix::LoadFromFile(const std::string& fileName, bool adjustSize) {
@@ -94,9 +98,20 @@ bool TIntMatrix::StoreSparseMat(const std::string& fileName) const {
     out += Field6(GetNrOfTriplets()) + "     // number of elements in sparse matrix\r\n";
     out += Field6(lowCol_) + ' ' + Field6(highCol_) + "   // lowest and highest column\r\n";
     out += Field6(lowRow_) + ' ' + Field6(highRow_) + "   // lowest and highest row\r\n";
+    // Numbers straight into the text: no string per number.
+    char line[48];
     for (const Triplet& t : triplets_) {
-        out += '[' + std::to_string(t.column) + ',' + std::to_string(t.row) +
-               "]=" + std::to_string(t.value) + "\r\n";
+        char* p = line;
+        *p++ = '[';
+        p = std::to_chars(p, line + sizeof line, t.column).ptr;
+        *p++ = ',';
+        p = std::to_chars(p, line + sizeof line, t.row).ptr;
+        *p++ = ']';
+        *p++ = '=';
+        p = std::to_chars(p, line + sizeof line, t.value).ptr;
+        *p++ = '\r';
+        *p++ = '\n';
+        out.append(line, p);
     }
     return WriteFile(fileName, out);
 }

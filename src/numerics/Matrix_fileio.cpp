@@ -115,6 +115,66 @@ bool ParseDouble(std::string_view word, double& value) {
     return true;
 }
 
+void AppendExponentForm(double x, std::int32_t width, std::string& out) {
+    const int decimals = std::max(width - 9, 1);
+    const double a = std::fabs(x);
+    // to_chars rounds ties to even; the writers round them away from zero,
+    // so a tie whose last kept digit is even (kept by to_chars) goes up. A
+    // tie is a decimal of decimals + 2 digits, so its shortest form has no
+    // more; only then is the exact expansion looked at (a 5 and then only
+    // zeros: a double that is no tie differs from one by far more than 30
+    // more digits can hide).
+    char digits[64];
+    char* end =
+        std::to_chars(digits, digits + sizeof digits, a, std::chars_format::scientific, decimals)
+            .ptr;
+    char* e = std::find(digits, end, 'e');
+    int exponent = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
+    bool tie = false;
+    char shortest[32];
+    char* send =
+        std::to_chars(shortest, shortest + sizeof shortest, a, std::chars_format::scientific).ptr;
+    const auto shortDigits = std::count_if(shortest, std::find(shortest, send, 'e'),
+                                           [](char c) { return c >= '0' && c <= '9'; });
+    if (shortDigits <= decimals + 2) {
+        char longer[96];
+        const char* lend = std::to_chars(longer, longer + sizeof longer, a,
+                                         std::chars_format::scientific, decimals + 30)
+                               .ptr;
+        const char* tail = longer + 2 + decimals;  // the first digit beyond those kept
+        tie = *tail == '5' &&
+              std::all_of(tail + 1, std::find(tail, lend, 'e'), [](char c) { return c == '0'; }) &&
+              (longer[1 + decimals] - '0') % 2 == 0;
+    }
+    if (tie) {
+        // Round the kept digits up, carrying through nines.
+        char* p = e - 1;
+        for (;; --p) {
+            if (*p == '.') continue;
+            if (*p != '9') {
+                ++*p;
+                break;
+            }
+            *p = '0';
+            if (p == digits) {
+                digits[0] = '1';
+                ++exponent;
+                break;
+            }
+        }
+    }
+    out += x < 0 ? '-' : ' ';
+    out.append(digits, static_cast<std::size_t>(e - digits));
+    out += 'E';
+    out += exponent < 0 ? '-' : '+';
+    char exp[8];
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    char* expEnd = std::to_chars(exp, exp + sizeof exp, magnitude).ptr;
+    out.append(static_cast<std::size_t>(4 - std::min<std::ptrdiff_t>(expEnd - exp, 4)), '0');
+    out.append(exp, expEnd);
+}
+
 void EncodeExtended(double x, std::uint8_t out[10]) {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &x, sizeof bits);

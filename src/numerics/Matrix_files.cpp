@@ -34,7 +34,12 @@ bool DecodeBound(const std::uint8_t* in, std::int32_t& v) {
 bool TMatrix::StoreOnFile(std::int32_t lowColumn, std::int32_t lowRow, std::int32_t highColumn,
                           std::int32_t highRow, const std::string& fileName) const {
     return StoreText(*this, lowColumn, lowRow, highColumn, highRow, fileName,
-                     [this](double x) { return kro::Math1::strf(x, fieldWidth_, decimals_); });
+                     [this](double x, std::string& out) {
+                         if (decimals_ < 0 && std::isfinite(x))
+                             AppendExponentForm(x, fieldWidth_, out);
+                         else
+                             out += kro::Math1::strf(x, fieldWidth_, decimals_);
+                     });
 }
 
 bool TMatrix::LoadFromFile(const std::string& fileName, bool adjustSize) {

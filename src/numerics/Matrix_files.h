@@ -41,6 +41,12 @@ bool ParseInt32(std::string_view word, std::int32_t& value);
 // sign, or Inf, -Inf and NaN as the writers put them.
 bool ParseDouble(std::string_view word, double& value);
 
+// Appends Math1::strf(x, width, -1) for a finite x - the exponent form with
+// max(width - 9, 1) decimals and a four-digit exponent, rounded half away
+// from zero on the exact binary value - without building a string per
+// number.
+void AppendExponentForm(double x, std::int32_t width, std::string& out);
+
 // The bounds of a text file or stream, rows first as stored.
 struct Bounds {
     std::int32_t lowRow, highRow, lowColumn, highColumn;

@@ -12,17 +12,19 @@
 
 namespace kro::Matrix::files_detail {
 
-// format(T) gives the text of one value.
+// format(T, out) appends the text of one value.
 template <class M, class Format>
 bool StoreText(const M& m, std::int32_t lowColumn, std::int32_t lowRow, std::int32_t highColumn,
                std::int32_t highRow, const std::string& fileName, Format format) {
     NormaliseBounds(lowColumn, lowRow, highColumn, highRow, m.GetNrOfColumns(), m.GetNrOfRows());
     std::string out;
+    out.reserve(static_cast<std::size_t>(highRow - lowRow + 1) *
+                static_cast<std::size_t>(highColumn - lowColumn + 1) * 12);
     out += std::to_string(lowRow) + ' ' + std::to_string(highRow) + "\r\n";
     out += std::to_string(lowColumn) + ' ' + std::to_string(highColumn) + "\r\n";
     for (std::int32_t r = lowRow; r <= highRow; ++r) {
         for (std::int32_t c = lowColumn; c <= highColumn; ++c) {
-            out += format(m.GetVal(c, r));
+            format(m.GetVal(c, r), out);
             out += ' ';
         }
         out += "\r\n";

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "kro/numerics/Math1.h"
 #include "kro/numerics/Matrix.h"
 #include "kro/runtime/Streams.h"
 #include "matrix_test_util.h"
@@ -149,6 +150,31 @@ TEST(MatrixFiles, BadTextFiles) {
     TIntMatrix sparse(4);
     EXPECT_FALSE(sparse.LoadFromFile(dir.File("i.txt"), true));
     EXPECT_TRUE(sparse.IsSparse());
+}
+
+TEST(MatrixFiles, ExponentFormIsStrfs) {
+    // The writer's own exponent form against the kernel's, ties to even
+    // (to_chars) and away from zero (strf) included.
+    std::vector<double> values{0.0,       -0.0,      1.0,       -2.5,       1234567.5,  1234568.5,
+                               123456.75, 123457.25, 9999999.5, -9999998.5, 0.5,        1.25,
+                               2.5,       99.5,      DBL_MAX,   -DBL_MIN,   1e-300 / 7, 5e-324,
+                               1e22,      1e23,      0.1,       1.0 / 3};
+    std::mt19937_64 rng(15);
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint64_t bits = rng();
+        double x;
+        std::memcpy(&x, &bits, sizeof x);
+        if (std::isfinite(x)) values.push_back(x);
+        values.push_back(static_cast<double>(static_cast<std::int64_t>(rng() % 200000000)) /
+                         std::pow(10.0, static_cast<int>(rng() % 8)));
+    }
+    for (const double x : values) {
+        for (const std::int32_t width : {-1, 9, 10, 11, 15, 20, 25}) {
+            std::string out;
+            fd::AppendExponentForm(x, width, out);
+            ASSERT_EQ(out, kro::Math1::strf(x, width, -1)) << x << " width " << width;
+        }
+    }
 }
 
 TEST(MatrixFiles, ExtendedEncodingMatchesTheX87) {
