@@ -1,6 +1,7 @@
 // Bounds, file access, words, numbers and the extended encoding shared by the
 // matrix files.
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -28,6 +29,12 @@ bool ReadFile(const std::string& fileName, std::string& bytes) {
     std::FILE* f = std::fopen(fileName.c_str(), "rb");
     if (f == nullptr) return false;
     bytes.clear();
+    // The size up front: no copies while the text grows.
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        const long size = std::ftell(f);
+        if (size > 0) bytes.reserve(static_cast<std::size_t>(size));
+        std::fseek(f, 0, SEEK_SET);
+    }
     char buffer[65536];
     bool ok = true;
     for (;;) {
@@ -92,10 +99,11 @@ bool ParseDouble(std::string_view word, double& value) {
         return true;
     }
     if (!word.empty() && word.front() == '+') word.remove_prefix(1);
-    // Only digits, a point, signs and an exponent: from_chars would also take
-    // "inf", "nan(...)" and hexadecimal-free spellings the writers never use.
-    if (word.empty() || word.front() == '+' ||
-        word.find_first_not_of("0123456789.eE+-") != std::string_view::npos)
+    // A digit or a point after the sign: from_chars would also take "inf" and
+    // "nan(...)", spellings the writers never use.
+    const std::size_t lead = !word.empty() && word.front() == '-' ? 1 : 0;
+    if (word.size() <= lead ||
+        !(std::isdigit(static_cast<unsigned char>(word[lead])) || word[lead] == '.'))
         return false;
     double v = 0;
     const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
