@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 #include <QWheelEvent>
 #include <set>
 
@@ -214,6 +215,14 @@ ControlWidget::ControlWidget(TControl& control, QWidget* parent)
     // focus here only with Tab.
     setFocusPolicy(dynamic_cast<TWinControl*>(&control) ? Qt::TabFocus : Qt::NoFocus);
     resize(control.GetWidth(), control.GetHeight());
+    if (control.BlinkInterval() > 0) {
+        auto* blink = new QTimer(this);
+        connect(blink, &QTimer::timeout, this, [this] {
+            auto* w = Alive() ? dynamic_cast<TWinControl*>(control_) : nullptr;
+            if (w && w->Focused()) w->Blink();
+        });
+        blink->start(control.BlinkInterval());
+    }
     control.SetView(this);
     CursorChanged();
     Widgets().insert(this);

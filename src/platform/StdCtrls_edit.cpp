@@ -65,6 +65,7 @@ void TCustomEdit::SetSelText(const std::string& Value) {
     const auto start = static_cast<std::size_t>(GetSelStart());
     text_.replace(start, static_cast<std::size_t>(GetSelLength()), Value);
     anchor_ = caret_ = static_cast<std::int32_t>(start + Value.size());
+    caretOn_ = true;
     ScrollToCaret();
     Invalidate();
     Change();
@@ -160,7 +161,13 @@ void TCustomEdit::FontChanged() {
 
 // ------------------------------------------------------------------ keyboard
 
+void TCustomEdit::Blink() {
+    caretOn_ = !caretOn_;
+    Repaint();
+}
+
 void TCustomEdit::MoveCaret(std::int32_t To, bool Extend) {
+    caretOn_ = true;
     caret_ = std::clamp(To, 0, static_cast<std::int32_t>(text_.size()));
     if (!Extend) anchor_ = caret_;
     ScrollToCaret();
@@ -257,6 +264,7 @@ void TCustomEdit::MouseMove(TShiftState Shift, std::int32_t X, std::int32_t Y) {
 }
 
 void TCustomEdit::DoEnter() {
+    caretOn_ = true;
     if (autoSelect_) SelectAll();
     Invalidate();
     TCustomControl::DoEnter();
@@ -357,7 +365,7 @@ void TCustomEdit::Paint() {
         c.Brush().SetStyle(bsClear);
         c.TextRect(sel, x0, y, GetSelText());
     }
-    if (focused) {
+    if (focused && caretOn_) {
         const std::int32_t x = TextX(caret_);
         if (x >= inner.Left && x < inner.Right) {
             c.Pen().SetColor(clWindowText);

@@ -30,13 +30,13 @@ void Keys(TCustomEdit& e, const std::string& steps) {
             shift.Include(step[0] == 'S' ? ssShift : ssCtrl);
             step = step.substr(2);
         }
-        const std::uint16_t key = step == "L"      ? VK_LEFT
-                                  : step == "R"    ? VK_RIGHT
-                                  : step == "HOME" ? VK_HOME
-                                  : step == "END"  ? VK_END
-                                  : step == "BS"   ? VK_BACK
-                                  : step == "DEL"  ? VK_DELETE
-                                                   : static_cast<std::uint16_t>(step[0]);
+        std::uint16_t key = static_cast<std::uint16_t>(step[0]);
+        if (step == "L") key = VK_LEFT;
+        if (step == "R") key = VK_RIGHT;
+        if (step == "HOME") key = VK_HOME;
+        if (step == "END") key = VK_END;
+        if (step == "BS") key = VK_BACK;
+        if (step == "DEL") key = VK_DELETE;
         s.Key(key, shift);
     }
     s.Run();
@@ -193,6 +193,12 @@ TEST(Edit, PaintsSelectionCaretAndScrollsToTheCaret) {
     // The caret: a column of ink behind the text.
     const TRect behind{3 + e.FrontBuffer().Canvas().TextWidth("12345"), 2, e.GetWidth() - 2,
                        e.GetHeight() - 2};
+    EXPECT_GT(kro::test::Count(e.FrontBuffer(), ink, behind), 5);
+    // Blinking (a window's timer calls Blink) hides it; a key shows it again.
+    e.Blink();
+    EXPECT_EQ(kro::test::Count(e.FrontBuffer(), ink, behind), 0);
+    TEventScript(e).Key(VK_END).Run();
+    e.Repaint();
     EXPECT_GT(kro::test::Count(e.FrontBuffer(), ink, behind), 5);
     other.SetFocus();
     e.Repaint();

@@ -179,6 +179,13 @@ public:
     // Expires when the control is destroyed: nested loops watch it.
     std::weak_ptr<const void> LifeToken() const { return alive_; }
 
+    // A control with something that blinks (an edit's caret) returns the
+    // interval in milliseconds; the window host calls Blink that often while
+    // the control has the focus. Headless nothing blinks, so pictures are the
+    // same from run to run.
+    virtual std::int32_t BlinkInterval() const { return 0; }
+    virtual void Blink() {}
+
     // The control's text font and colour as its parent would pass them on.
     virtual void ParentFontChanged();
     virtual void ParentColorChanged();

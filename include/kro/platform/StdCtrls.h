@@ -83,6 +83,10 @@ public:
     void SetBounds(std::int32_t ALeft, std::int32_t ATop, std::int32_t AWidth,
                    std::int32_t AHeight) override;
 
+    // In a window the caret blinks; any key or click shows it again.
+    std::int32_t BlinkInterval() const override { return 530; }
+    void Blink() override;
+
 protected:
     // Called after every change of the text; fires OnChange.
     virtual void Change();
@@ -118,6 +122,7 @@ private:
     bool ctl3D_ = true;
     bool hideSelection_ = true;
     bool modified_ = false;
+    bool caretOn_ = true;
 };
 
 }  // namespace kro::platform
