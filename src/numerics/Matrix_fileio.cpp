@@ -1,6 +1,7 @@
 // Bounds, file access, words, numbers and the extended encoding shared by the
 // matrix files.
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -128,10 +129,11 @@ void AppendExponentForm(double x, std::int32_t width, std::string& out) {
     const double a = std::fabs(x);
     // to_chars rounds ties to even; the writers round them away from zero,
     // so a tie whose last kept digit is even (kept by to_chars) goes up. A
-    // tie is a decimal of decimals + 2 digits, so its shortest form has no
-    // more; only then is the exact expansion looked at (a 5 and then only
-    // zeros: a double that is no tie differs from one by far more than 30
-    // more digits can hide).
+    // tie is a decimal N 10^k of decimals + 2 digits: at least
+    // 10^(decimals + 1) when k >= 0, and otherwise a double whose odd
+    // significand divides N, so of few significant bits. Only those look at
+    // the exact expansion (a 5 and then only zeros: a double that is no tie
+    // differs from one by far more than 30 more digits can hide).
     char digits[64];
     char* end =
         std::to_chars(digits, digits + sizeof digits, a, std::chars_format::scientific, decimals)
@@ -140,12 +142,14 @@ void AppendExponentForm(double x, std::int32_t width, std::string& out) {
     int exponent = 0;
     std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
     bool tie = false;
-    char shortest[32];
-    char* send =
-        std::to_chars(shortest, shortest + sizeof shortest, a, std::chars_format::scientific).ptr;
-    const auto shortDigits = std::count_if(shortest, std::find(shortest, send, 'e'),
-                                           [](char c) { return c >= '0' && c <= '9'; });
-    if (shortDigits <= decimals + 2) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &a, sizeof bits);
+    const std::uint64_t significand =
+        (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int significantBits = 53 - std::countr_zero(significand);
+    const bool subnormal = (bits >> 52) == 0;
+    const double nBits = (decimals + 2) * 3.3219280948873623 + 1;
+    if (subnormal || significantBits <= nBits || exponent >= decimals + 1) {
         char longer[96];
         const char* lend = std::to_chars(longer, longer + sizeof longer, a,
                                          std::chars_format::scientific, decimals + 30)
