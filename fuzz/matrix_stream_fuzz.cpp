@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "kro/numerics/Matrix.h"
 #include "kro/runtime/Streams.h"
@@ -33,8 +34,10 @@ std::int64_t AskedElements(const std::uint8_t* p, std::size_t size, bool extende
         hr = a;
         hc = b;
     }
+    // A size beyond 1e18 is asked for too, not nothing: the load would try it.
     const double n = std::round(hr) * std::round(hc);
-    return n >= 0 && n <= 1e18 ? static_cast<std::int64_t>(n) : 0;
+    if (!(n >= 0)) return 0;
+    return n <= 1e18 ? static_cast<std::int64_t>(n) : std::numeric_limits<std::int64_t>::max();
 }
 
 template <class M>
