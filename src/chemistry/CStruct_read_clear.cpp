@@ -40,8 +40,8 @@ Outcome TCTabReader::readClearBody(TCTab& t, Record& r, TokenCursor& cur, bool c
         // A line count of billions makes a name of every line that follows:
         // the name stops growing at kMaxClearTextName and the record is false.
         if (line.empty()) continue;
-        if (t.name_.size() + line.size() - 1 > kMaxClearTextName) {
-            if (!nameCut) r.FaultAt(r.Line() - 1, "the name is longer than 1 MiB");
+        if (nameCut || t.name_.size() + line.size() - 1 > kMaxClearTextName) {
+            if (!nameCut) r.FaultAt(r.Line() - 1, "the name is longer than 16 MiB");
             nameCut = true;
             continue;
         }

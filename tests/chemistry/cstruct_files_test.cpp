@@ -292,18 +292,19 @@ TEST(CTabFiles, AnIndentedRecordEndAfterAnAliasEndsTheRecord) {
 }
 
 // A huge line count makes a name of every line that follows; the name stops
-// growing at its limit, and the lines are still read past.
+// growing at its limit (also for a shorter line after the cut), and the
+// lines are still read past.
 TEST(CTabFiles, AClearTextNameStopsGrowingAtItsLimit) {
-    const std::string nameLine = " " + std::string(99, 'x') + "\n";
-    std::string text = "/CONTAB 20000 0\n";
-    for (int k = 0; k < 20000; ++k) text += nameLine;
-    text += "/CONTAB 1 0\n next\n";
+    const std::string nameLine = " " + std::string(999, 'x') + "\n";
+    std::string text = "/CONTAB 16801 0\n";
+    for (int k = 0; k < 16800; ++k) text += nameLine;
+    text += " y\n/CONTAB 1 0\n next\n";
     TStringLineSource in(text);
     TCTab t;
     EXPECT_FALSE(t.ReadFromClearTextFile(in));
-    EXPECT_EQ(t.ReadError().Reason, "the name is longer than 1 MiB");
-    EXPECT_EQ(t.ReadError().Line, 10593);  // 10,591 lines of 99 fit in 1 MiB
-    EXPECT_LE(t.GetMolName().size(), kMaxClearTextName);
+    EXPECT_EQ(t.ReadError().Reason, "the name is longer than 16 MiB");
+    EXPECT_EQ(t.ReadError().Line, 16796);  // 16,794 lines of 999 fit in 16 MiB
+    EXPECT_EQ(t.GetMolName().size(), 16794u * 999u);
     EXPECT_TRUE(t.ReadFromClearTextFile(in));
     EXPECT_EQ(t.GetMolName(), "next");
 }

@@ -7,6 +7,7 @@
 #include <deque>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -156,6 +157,9 @@ bool MolRecordReader::Next(MolRecord& record) {
         }
         blank = blank && l.find_first_not_of(" \t") == std::string::npos;
     };
+    // The last file line of the record: every line read so far, but for
+    // clear text, whose reader looks one line ahead.
+    std::int64_t lastLine = std::numeric_limits<std::int64_t>::max();
     switch (format_) {
         case MolFormat::Sdf:
             for (;;) {
@@ -167,7 +171,8 @@ bool MolRecordReader::Next(MolRecord& record) {
                 add(line);
                 if (kro::CStruct::IsSDRecordEnd(line)) break;
             }
-            if (blank && done_) return false;  // trailing blank lines
+            // Trailing blank lines make no record (unless one was cut).
+            if (blank && done_ && cutLine_ == 0) return false;
             break;
         case MolFormat::Ctab:
         case MolFormat::Ctabg:
@@ -194,11 +199,13 @@ bool MolRecordReader::Next(MolRecord& record) {
                 std::string_view rest;
                 if (!source.Peek(rest)) done_ = true;
             }
+            // A line read ahead belongs to the next record, also if it was cut.
+            lastLine = before + source.LinesRead();
+            record.firstLine = before + 1;
             if (!source.SawKeyword()) {
                 done_ = true;  // the reader found no keyword before the end
-                return false;
+                if (cutLine_ == 0 || cutLine_ > lastLine) return false;
             }
-            record.firstLine = before + 1;
             break;
         }
         case MolFormat::Mol:
@@ -211,7 +218,7 @@ bool MolRecordReader::Next(MolRecord& record) {
             if (blank) return false;
             break;
     }
-    if (cutLine_ != 0) {
+    if (cutLine_ != 0 && cutLine_ <= lastLine) {
         record.tooLong = true;
         record.text.clear();
         record.cutLine = cutLine_;

@@ -32,7 +32,7 @@ struct MolRecord {
     std::string text;
     bool tooLong = false;  // passed over: longer than the record limit
     // The file line longer than the record limit that ended the input
-    // (0: none); the record holding it is passed over.
+    // (0: none); it lies in this record, which is passed over.
     std::int64_t cutLine = 0;
 };
 

@@ -94,8 +94,10 @@ void ClearCTElem(CTElem& rec);
 
 enum CoordUnitType : std::uint8_t { cuUnknown, cuPixel, cuNanoM, cuPicoM, cuAngstrom };
 
-// The longest molecule name the clear-text readers build from name lines.
-inline constexpr std::size_t kMaxClearTextName = std::size_t{1} << 20;
+// The longest molecule name the clear-text readers build from name lines
+// (ReadFromClearTextFile, ReadConnTabBody, ReadFromClearTextFileCTABG): a
+// longer one makes the record false, its lines still read past.
+inline constexpr std::size_t kMaxClearTextName = std::size_t{16} << 20;
 
 // The record boundaries the readers see, for programs that split files into
 // records before reading them: a line that ends an SD record ("$$$$" with
@@ -492,9 +494,8 @@ public:
     // Looks for the next "/CONTAB" keyword and reads the block after it.
     bool ReadFromClearTextFile(kro::platform::TLineSource& in);
     bool ReadFromClearTextFile(kro::platform::TTextFile& f);
-    // The body of a "/CONTAB" block, from the line count on. A name longer
-    // than kMaxClearTextName bytes makes the record false (its lines are
-    // still read past).
+    // The body of a "/CONTAB" block, from the line count on (names up to
+    // kMaxClearTextName bytes).
     bool ReadConnTabBody(kro::platform::TLineSource& in);
     bool ReadConnTabBody(kro::platform::TTextFile& f);
     // Looks for the next "/CTABG" keyword and reads the compact block.
