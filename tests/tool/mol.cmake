@@ -116,12 +116,16 @@ endforeach()
 file(WRITE ${WORK}/long.sdf "${ethanol}$$$$\n${label}${mib} $$$$\n${ethanol}$$$$\n")
 run(1 "${header}${row_ethanol}" "^kro: long.sdf: record 2 \\(line 23\\): a line longer than 16 MiB; the rest of the input is not read\n$"
     info long.sdf)
-# In clear text the reader looks one line ahead: a long line there belongs
+# In clear text the splitter looks one line ahead: a long line there belongs
 # to the next record, and the record before it still reads.
 file(WRITE ${WORK}/long.ctab "${ctab}${mib} /CONTAB\n")
 run(1 "${header}${row_ethanol}2\t[13C]methoxide\t13C H3 O\t32\t31.034\t32.02174\t0\t3\t1\t-1\n"
-    "^kro: long.ctab: record 3 \\(line [0-9]+\\): a line longer than 16 MiB; the rest of the input is not read\n$"
-    info long.ctab)
+    "^kro: long.ctab: record 3 \\(line 15\\): a line longer than 16 MiB; the rest of the input is not read\n$"
+    info long.ctab --jobs 2)
+# A cut blank line at the end of an SD file is reported too, not dropped.
+file(WRITE ${WORK}/blank-end.sdf "${ethanol}$$$$\n${mib} \n")
+run(1 "${header}${row_ethanol}" "^kro: blank-end.sdf: record 2 \\(line 12\\): a line longer than 16 MiB; the rest of the input is not read\n$"
+    info blank-end.sdf)
 # A new output file gets the permissions of a file created directly.
 execute_process(COMMAND sh -c "touch direct && stat -c %a direct two.ctab" WORKING_DIRECTORY ${WORK}
                 OUTPUT_VARIABLE modes)

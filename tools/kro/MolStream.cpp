@@ -158,7 +158,7 @@ bool MolRecordReader::Next(MolRecord& record) {
         blank = blank && l.find_first_not_of(" \t") == std::string::npos;
     };
     // The last file line of the record: every line read so far, but for
-    // clear text, whose reader looks one line ahead.
+    // clear text, where this splitter looks one line ahead.
     std::int64_t lastLine = std::numeric_limits<std::int64_t>::max();
     switch (format_) {
         case MolFormat::Sdf:
@@ -199,7 +199,8 @@ bool MolRecordReader::Next(MolRecord& record) {
                 std::string_view rest;
                 if (!source.Peek(rest)) done_ = true;
             }
-            // A line read ahead belongs to the next record, also if it was cut.
+            // The line this splitter looked ahead at, to tell the end of the
+            // input, belongs to the next record, also if it was cut.
             lastLine = before + source.LinesRead();
             record.firstLine = before + 1;
             if (!source.SawKeyword()) {
@@ -215,7 +216,7 @@ bool MolRecordReader::Next(MolRecord& record) {
                 add(line);
             }
             done_ = true;
-            if (blank) return false;
+            if (blank && cutLine_ == 0) return false;
             break;
     }
     if (cutLine_ != 0 && cutLine_ <= lastLine) {

@@ -41,7 +41,7 @@ struct MolRecord {
 // the reader moves past while reading one (it is read here once to find its
 // end), a molfile is one record. Lines may end in CR LF, LF or CR. Only
 // blank lines (or, for clear text, lines without a keyword before the end)
-// make no record.
+// make no record, unless one of them was cut for its length (reported).
 class MolRecordReader {
 public:
     MolRecordReader(std::istream& in, MolFormat format) : in_(in), format_(format) {}
