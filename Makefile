@@ -36,7 +36,8 @@ fuzz: deps
 	  [ -x "$$f" ] || continue; name=$${f##*/kro_fuzz_}; corpus=build/fuzz/corpus/$$name; mkdir -p $$corpus; \
 	  seeds=""; [ -d fuzz/corpus/$$name ] && seeds=fuzz/corpus/$$name; \
 	  echo "== fuzzing $$name for $(FUZZ_SECONDS) s"; \
-	  if ! QT_QPA_PLATFORM=offscreen $$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	  if ! QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	      $$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
 	      -rss_limit_mb=4096 $$corpus $$seeds > build/fuzz/$$name.log 2>&1; then \
 	    tail -n 40 build/fuzz/$$name.log; exit 1; fi; \
 	  tail -n 1 build/fuzz/$$name.log; \
