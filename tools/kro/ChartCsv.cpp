@@ -79,16 +79,17 @@ bool Number(const std::string& s, double& v) {
     return !s.empty() && kro::platform::TryStrToFloat(s, v) && std::isfinite(v);
 }
 
-// The index of the column spec names: a header name first, then a 1-based
+// The index of the column `wanted` names: a header name first, then a 1-based
 // number.
-std::size_t Column(const std::string& spec, const std::vector<std::string>& names,
+std::size_t Column(const std::string& wanted, const std::vector<std::string>& names,
                    std::size_t columns, const std::string& source) {
-    const auto it = std::find(names.begin(), names.end(), spec);
+    const auto it = std::find(names.begin(), names.end(), wanted);
     if (it != names.end()) return static_cast<std::size_t>(it - names.begin());
     std::size_t k = 0;
-    const auto [p, ec] = std::from_chars(spec.data(), spec.data() + spec.size(), k);
-    if (ec == std::errc() && p == spec.data() + spec.size() && k >= 1 && k <= columns) return k - 1;
-    throw DataError(source + ": no column " + spec);
+    const auto [p, ec] = std::from_chars(wanted.data(), wanted.data() + wanted.size(), k);
+    if (ec == std::errc() && p == wanted.data() + wanted.size() && k >= 1 && k <= columns)
+        return k - 1;
+    throw DataError(source + ": no column " + wanted);
 }
 
 }  // namespace
